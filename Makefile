@@ -1,0 +1,34 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+RELEASE_DIR ?= build/release
+TEST_DIR ?= build/asan
+
+.PHONY: setup run build test bench content fuzz
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DABCPLAY_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target abcplay abcplay-driver
+
+run: build
+	./$(RELEASE_DIR)/abcplay
+
+test: setup
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j$(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+bench: setup
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/bench -j$(JOBS)
+	for b in build/bench/bench/bench_*; do $$b; done
+
+content:
+	bash tools/content/make-all.sh
+
+fuzz: setup
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DABCPLAY_FUZZ=ON -DABCPLAY_TESTS=OFF
+	cmake --build build/fuzz -j$(JOBS)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+namespace rt {
+
+class Clock;
+class AudioBackend;
+
+enum class IdleMode { normal, keepAwake };
+
+struct DeviceInfo {
+    std::string manufacturer;  // the platform name ("Linux", "Android", "Windows", "Mac OS X", ...)
+    std::string os;            // operating-system text
+    int screenWidth = 0;       // physical screen in pixels
+    int screenHeight = 0;
+    int dpi = 0;
+};
+
+// What a backend provides to the runtime. Exactly one is active; app code never sees it directly.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual const Clock& clock() const = 0;
+    virtual void log(const std::string& line) = 0;
+    virtual void setIdleMode(IdleMode mode) = 0;
+    virtual void exit() = 0;
+    // Called only with http and https addresses.
+    virtual void openURL(const std::string& url) = 0;
+    // Refused addresses are reported here too (the driver prints them).
+    virtual void urlRefused(const std::string& url) = 0;
+    virtual DeviceInfo deviceInfo() const = 0;
+    virtual AudioBackend& audio() = 0;
+    // Folder that holds Assets/, and the per-user folder for the store.
+    virtual std::string appDir() const = 0;
+    virtual std::string dataDir() const = 0;
+    // Uniform in [0, 1).
+    virtual double random() = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,99 @@
+#include "runtime/app/Runtime.h"
+
+#include <cassert>
+#include <deque>
+#include <mutex>
+
+#include "runtime/app/Application.h"
+#include "runtime/app/WorkerPool.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+
+namespace {
+Runtime* active = nullptr;
+}
+
+struct Runtime::Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> tasks;
+};
+
+Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight)
+    : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()), queue_(std::make_unique<Queue>()) {
+    assert(!active);
+    active = this;
+    workers_ = std::make_unique<WorkerPool>(4);
+    application_ = std::make_unique<Application>(platform);
+    stage_ = std::make_shared<Stage>(stageWidth, stageHeight);
+    nextFrameMs_ = now();
+}
+
+Runtime::~Runtime() {
+    // Workers may still post; stop them before the queue and the tree go away.
+    workers_.reset();
+    stage_->removeChildren();
+    active = nullptr;
+}
+
+Runtime& Runtime::get() {
+    assert(active);
+    return *active;
+}
+
+bool Runtime::exists() { return active != nullptr; }
+
+void Runtime::post(std::function<void()> fn) {
+    std::lock_guard lock(queue_->mutex);
+    queue_->tasks.push_back(std::move(fn));
+}
+
+bool Runtime::runPosted() {
+    bool ran = false;
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(queue_->mutex);
+            if (queue_->tasks.empty()) break;
+            task = std::move(queue_->tasks.front());
+            queue_->tasks.pop_front();
+        }
+        task();
+        ran = true;
+    }
+    return ran;
+}
+
+bool Runtime::pump() {
+    bool ran = runPosted();
+    double t = now();
+    // After a long stall of the real clock (a suspended process) beats resume from now instead of
+    // catching up; the driver moves virtual time in steps shorter than this.
+    if (t - nextFrameMs_ > 500) nextFrameMs_ = t;
+    // Timers and frame beats interleave in time order so that virtual runs are repeatable.
+    for (;;) {
+        auto due = timers_.nextDue();
+        bool timerFirst = due && *due <= t && *due < nextFrameMs_;
+        if (timerFirst) {
+            timers_.runDue(*due);
+            ran = true;
+        } else if (nextFrameMs_ <= t) {
+            tweens_.update(nextFrameMs_);
+            stage_->tick();
+            nextFrameMs_ += frameMs;
+            ran = true;
+        } else {
+            break;
+        }
+        ran = runPosted() || ran;
+    }
+    tweens_.update(t);
+    return ran;
+}
+
+bool Runtime::idle() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->tasks.empty() && workers_->pending() == 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/app/Platform.h"
+#include "runtime/time/Clock.h"
+#include "runtime/time/Timers.h"
+#include "runtime/time/Tweens.h"
+
+namespace rt {
+
+class Stage;
+class Application;
+class WorkerPool;
+
+// The one runtime of the process: clock, timers, tweens, stage, the app-thread queue that workers
+// post their results to, and the application services. A backend creates it, then the app.
+class Runtime {
+public:
+    static constexpr double framesPerSecond = 30;
+    static constexpr double frameMs = 1000.0 / framesPerSecond;
+
+    Runtime(Platform& platform, double stageWidth, double stageHeight);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The active runtime. Set for the lifetime of the Runtime object.
+    static Runtime& get();
+    static bool exists();
+
+    Platform& platform() { return platform_; }
+    const Clock& clock() const { return platform_.clock(); }
+    double now() const { return platform_.clock().nowMs(); }
+    Timers& timers() { return timers_; }
+    Tweens& tweens() { return tweens_; }
+    Stage& stage() { return *stage_; }
+    std::shared_ptr<Stage> stagePtr() { return stage_; }
+    Application& application() { return *application_; }
+    WorkerPool& workers() { return *workers_; }
+
+    // The debug log (the driver's "log" lines).
+    void log(const std::string& line) { platform_.log(line); }
+    double random() { return platform_.random(); }
+
+    // Thread-safe: queue work for the app thread.
+    void post(std::function<void()> fn);
+    // App thread: run queued work, due timers, frame beats and tweens up to the clock's now.
+    // Returns true when something ran.
+    bool pump();
+    // Number of tasks still queued or running on workers (the driver waits for 0).
+    bool idle() const;
+    double nextFrameDueMs() const { return nextFrameMs_; }
+
+private:
+    bool runPosted();
+    Platform& platform_;
+    Timers timers_;
+    Tweens tweens_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<WorkerPool> workers_;
+    struct Queue;
+    std::unique_ptr<Queue> queue_;
+    double nextFrameMs_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+class Container : public DisplayObject {
+public:
+    using Ptr = std::shared_ptr<DisplayObject>;
+
+    // Adding a child that has a parent moves it. Returns the child for chaining.
+    Ptr addChild(Ptr child);
+    Ptr addChildAt(Ptr child, int index);
+    // Removing an object that is not a child is ignored.
+    void removeChild(const DisplayObject* child);
+    Ptr removeChildAt(int index);
+    void removeChildren();
+    void setChildIndex(const DisplayObject* child, int index);
+    int getChildIndex(const DisplayObject* child) const;  // -1 when not a child
+    Ptr getChildAt(int index) const;
+    Ptr getChildByName(const std::string& name) const;
+    template <class T>
+    std::shared_ptr<T> child(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(getChildByName(name));
+    }
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    const std::vector<Ptr>& children() const { return children_; }
+    bool contains(const DisplayObject* object) const;  // itself or a descendant
+
+    bool mouseChildren() const { return mouseChildren_; }
+    void setMouseChildren(bool v) { mouseChildren_ = v; }
+
+    // Top-most object under a stage point that takes pointer input, or nullptr.
+    std::shared_ptr<DisplayObject> hitTarget(double stageX, double stageY);
+
+protected:
+    virtual void childrenChanged() {}
+
+private:
+    std::vector<Ptr> children_;
+    bool mouseChildren_ = true;
+};
+
+}  // namespace rt

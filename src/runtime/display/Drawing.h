@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+class SvgDocument;
+
+// An SVG drawing. The text is parsed on a worker; when the drawing knows its intrinsic size it
+// dispatches Event::LAYOUT (on the app thread), and from then on it has a size and can be scaled.
+// It is rasterized on a worker at the size it is shown, so it stays sharp at any scale; until a
+// raster of the right size arrives, the nearest one is drawn stretched. A text that does not parse
+// dispatches Event::IO_ERROR with the parser's message and stays empty.
+class Drawing : public DisplayObject {
+public:
+    Drawing() = default;
+    void loadSvg(std::string svgText);
+
+    bool laidOut() const { return laidOut_; }
+    double intrinsicWidth() const { return intrinsicW_; }
+    double intrinsicHeight() const { return intrinsicH_; }
+
+    Rect contentBounds() const override;
+    void draw(Renderer& renderer, const DrawState& state) const override;
+
+    // Internal: filled in by the worker (on the app thread).
+    void setDocument(std::shared_ptr<SvgDocument> document, double w, double h);
+    const std::shared_ptr<SvgDocument>& document() const { return document_; }
+
+private:
+    std::shared_ptr<SvgDocument> document_;
+    double intrinsicW_ = 0, intrinsicH_ = 0;
+    bool laidOut_ = false;
+};
+
+}  // namespace rt

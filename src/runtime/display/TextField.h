@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+enum class AutoSize { none, left };
+enum class TextFieldType { dynamic, input };
+
+// A text box. `font` is one of the system's font names ("SourceSans", "MyriadPro", "CeesHand",
+// "KrutiDev"), mapped to the shipped fonts; "KrutiDev" texts are legacy-encoded Devanagari and are
+// converted before shaping. Width and height set the box, not the scale. With AutoSize::left the
+// box follows the text from its left edge. An input field takes typed text while it has focus and
+// dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its text changes.
+class TextField : public DisplayObject {
+public:
+    TextField();
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    const std::string& font() const { return font_; }
+    void setFont(std::string font);
+    double size() const { return size_; }
+    void setSize(double size);
+    Color color() const { return color_; }
+    void setColor(Color c);
+    bool background() const { return background_; }
+    void setBackground(bool on);
+    Color backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(Color c);
+    bool border() const { return border_; }
+    void setBorder(bool on);
+    Color borderColor() const { return borderColor_; }
+    void setBorderColor(Color c);
+    double leftMargin() const { return leftMargin_; }
+    void setLeftMargin(double m);
+    double rightMargin() const { return rightMargin_; }
+    void setRightMargin(double m);
+    enum class Align { left, center, right };
+    Align align() const { return align_; }
+    void setAlign(Align a);
+    bool bold() const { return bold_; }
+    void setBold(bool b);
+    AutoSize autoSize() const { return autoSize_; }
+    void setAutoSize(AutoSize a);
+    bool multiline() const { return multiline_; }
+    void setMultiline(bool m);  // wraps words at the box width
+    bool selectable() const { return false; }
+    TextFieldType type() const { return type_; }
+    void setType(TextFieldType t);
+    int maxChars() const { return maxChars_; }
+    void setMaxChars(int n) { maxChars_ = n; }
+    std::string restrict;  // characters an input field accepts; empty accepts all
+
+    double width() const override;
+    double height() const override;
+    void setWidth(double w) override;
+    void setHeight(double h) override;
+    // Size of the laid-out text alone, in stage pixels.
+    double textWidth() const;
+    double textHeight() const;
+
+    Rect contentBounds() const override;
+    void draw(Renderer& renderer, const DrawState& state) const override;
+
+    // Typed text from the stage's focus handling (input fields only).
+    void insertText(const std::string& utf8);
+    void deleteBackward();
+
+private:
+    void relayout();
+    std::string text_;
+    std::string font_ = "SourceSans";
+    double size_ = 12;
+    Color color_ = 0x000000;
+    bool background_ = false;
+    Color backgroundColor_ = 0xffffff;
+    bool border_ = false;
+    Color borderColor_ = 0x000000;
+    double leftMargin_ = 0, rightMargin_ = 0;
+    Align align_ = Align::left;
+    bool bold_ = false;
+    AutoSize autoSize_ = AutoSize::none;
+    bool multiline_ = false;
+    TextFieldType type_ = TextFieldType::dynamic;
+    int maxChars_ = 0;
+    double boxW_ = 100, boxH_ = 100;
+    mutable double textW_ = -1, textH_ = -1;  // measured lazily
+};
+
+}  // namespace rt
