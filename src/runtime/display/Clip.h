@@ -47,7 +47,6 @@ private:
     int totalFrames_;
     int currentFrame_ = 1;
     bool playing_ = true;
-    bool gotoDuringScript_ = false;
     bool firstShown_ = false;
     std::map<int, std::function<void()>> scripts_;
     std::map<int, std::string> labels_;

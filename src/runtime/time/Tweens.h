@@ -42,6 +42,7 @@ public:
 private:
     const Clock& clock_;
     struct Tween;
+    void start(const std::shared_ptr<Tween>& tween, const DisplayObject& object);
     std::vector<std::shared_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;
 };

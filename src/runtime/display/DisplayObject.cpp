@@ -1,0 +1,125 @@
+#include "runtime/display/DisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+
+namespace {
+template <class T>
+bool assign(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    DisplayObject::markChanged();
+    return true;
+}
+}  // namespace
+
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setX(double v) { assign(x_, v); }
+void DisplayObject::setY(double v) { assign(y_, v); }
+void DisplayObject::setScaleX(double v) { assign(scaleX_, v); }
+void DisplayObject::setScaleY(double v) { assign(scaleY_, v); }
+void DisplayObject::setRotation(double degrees) {
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180) r -= 360;
+    if (r <= -180) r += 360;
+    assign(rotation_, r);
+}
+void DisplayObject::setAlpha(double v) { assign(alpha_, std::clamp(v, 0.0, 1.0)); }
+void DisplayObject::setVisible(bool v) { assign(visible_, v); }
+void DisplayObject::setTint(std::optional<Color> tint) { assign(tint_, tint); }
+
+Matrix DisplayObject::matrix() const {
+    double rad = rotation_ * std::numbers::pi / 180.0;
+    double c = std::cos(rad), s = std::sin(rad);
+    return {c * scaleX_, s * scaleX_, -s * scaleY_, c * scaleY_, x_, y_};
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = matrix();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix() * m;
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+
+static Rect subtreeBounds(const DisplayObject& object) {
+    Rect r = object.contentBounds();
+    if (auto* c = dynamic_cast<const Container*>(&object)) {
+        for (const auto& child : c->children()) r = r.united(child->matrix().mapRect(subtreeBounds(*child)));
+    }
+    return r;
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+    Rect local = subtreeBounds(*this);
+    if (space == this) return local;
+    Matrix toGlobal = concatenatedMatrix();
+    if (!space) return toGlobal.mapRect(local);
+    return (space->concatenatedMatrix().inverted() * toGlobal).mapRect(local);
+}
+
+double DisplayObject::width() const { return matrix().mapRect(subtreeBounds(*this)).w; }
+double DisplayObject::height() const { return matrix().mapRect(subtreeBounds(*this)).h; }
+
+void DisplayObject::setWidth(double w) {
+    double natural = subtreeBounds(*this).w;
+    if (natural > 0) setScaleX(w / natural);
+}
+
+void DisplayObject::setHeight(double h) {
+    double natural = subtreeBounds(*this).h;
+    if (natural > 0) setScaleY(h / natural);
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    return getBounds(nullptr).intersects(other.getBounds(nullptr));
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY) const {
+    return getBounds(nullptr).contains(stageX, stageY);
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+}
+
+void DisplayObject::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
+    if (Runtime::exists()) Runtime::get().stage().beginDrag(this, lockCenter, bounds);
+}
+
+void DisplayObject::stopDrag() {
+    if (Runtime::exists()) Runtime::get().stage().endDrag(this);
+}
+
+void DisplayObject::draw(Renderer&, const DrawState&) const {}
+
+void DisplayObject::render(Renderer& renderer, const DrawState& parent) const {
+    if (!visible_ || alpha_ <= 0) return;
+    DrawState state{parent.matrix * matrix(), parent.alpha * alpha_, tint_ ? tint_ : parent.tint};
+    draw(renderer, state);
+    if (auto* c = dynamic_cast<const Container*>(this)) {
+        for (const auto& child : c->children()) child->render(renderer, state);
+    }
+}
+
+EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+
+void DisplayObject::listenerAdded(const std::string& type) {
+    if (type == Event::ENTER_FRAME && Runtime::exists()) Runtime::get().stage().registerFrameListener(this);
+}
+
+}  // namespace rt
