@@ -97,12 +97,17 @@ void DisplayObject::removeFromParent() {
     if (parent_) parent_->removeChild(this);
 }
 
+static Stage* dragStage(const DisplayObject& object) {
+    if (Stage* s = object.stage()) return s;
+    return Runtime::exists() ? &Runtime::get().stage() : nullptr;
+}
+
 void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
-    if (Runtime::exists()) Runtime::get().stage().beginDrag(this, lockCenter, bounds);
+    if (Stage* s = dragStage(*this)) s->beginDrag(this, lockCenter, bounds);
 }
 
 void DisplayObject::stopDrag() {
-    if (Runtime::exists()) Runtime::get().stage().endDrag(this);
+    if (Stage* s = dragStage(*this)) s->endDrag(this);
 }
 
 void DisplayObject::draw(Renderer&, const DrawState&) const {}

@@ -21,7 +21,7 @@ enum class Ease {
 
 // End values of a tween; properties left empty are not animated.
 struct TweenTo {
-    std::optional<double> x, y, scaleX, scaleY, alpha;
+    std::optional<double> x = {}, y = {}, scaleX = {}, scaleY = {}, alpha = {};
 };
 
 // Tweens hold their object weakly and die with it (no callback then). Leftover time of a step is
