@@ -1,0 +1,225 @@
+#include "app/model/Model.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+
+bool isElement(pugi::xml_node node, const std::string& name) {
+    return node.type() == pugi::node_element && name == node.name();
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string Model::getPages(const std::string& name) {
+    pageList.clear();
+    for (pugi::xml_node pages : children(root(), "Pages")) {
+        for (pugi::xml_node group : children(pages, "PageGroup")) {
+            for (pugi::xml_node asset : descendants(group, "Asset")) pageList.push_back(asset);
+        }
+    }
+    std::string found = "NA";
+    for (pugi::xml_node asset : pageList) {
+        pugi::xml_attribute key = asset.attribute("name");
+        if (key && name == key.value()) found = asset.attribute("path").value();
+    }
+    return found;
+}
+
+void Model::align(rt::DisplayObject& object, const std::string& horizontal, const std::string& vertical,
+                  double dx, double dy) {
+    const double W = stage().stageWidth();
+    const double H = stage().stageHeight();
+    const double w = object.width();
+    const double h = object.height();
+    if (horizontal == "left") {
+        object.setX(dx);
+    } else if (horizontal == "center") {
+        object.setX((W - w) / 2 + dx);
+    } else if (horizontal == "right") {
+        object.setX(W - w + dx);
+    } else if (horizontal == "firstQ") {
+        object.setX(W / 3 - w / 2 + dx);
+    } else if (horizontal == "thirdQ") {
+        object.setX(W * 2 / 3 - w / 2 + dx);
+    }
+    if (vertical == "top") {
+        object.setY(dy);
+    } else if (vertical == "middle") {
+        object.setY((H - h) / 2 + dy);
+    } else if (vertical == "bottom") {
+        object.setY(H - h + dy);
+    }
+}
+
+bool Model::isNonDevnagari(const std::string& text) {
+    static const std::array<std::string_view, 10> fromClip = {"{k",     "=",       "K",    "J",    "{kf=;",
+                                                              "=h'kqy", "f=dks.k", "Kkuh", "Jfed", "Jh"};
+    if (!isHindi()) return false;
+    for (std::string_view entry : fromClip) {
+        if (text == entry) return true;
+    }
+    return false;
+}
+
+void Model::track(const std::string& text) {
+    rt::Runtime::get().log("track: " + text);
+}
+
+std::shared_ptr<pugi::xml_document> Model::parse(std::string_view text, std::string* error) {
+    try {
+        auto document = std::make_shared<pugi::xml_document>();
+        pugi::xml_parse_result result =
+            document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+        if (result) return document;
+        if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+    }
+    return nullptr;
+}
+
+void Model::setContent(std::shared_ptr<pugi::xml_document> document) {
+    // Handles into the previous document must not outlive it.
+    pageList.clear();
+    nextPopObj = pugi::xml_node();
+    letterGameList.clear();
+    letterRideList.clear();
+    xml = std::move(document);
+
+    const bool hindi = isHindi();
+    for (pugi::xml_node data : children(root(), "AlphabetDataRoot")) {
+        for (pugi::xml_node letter : children(data, "Letter")) {
+            letterRideList.push_back(letter);
+            if (!hindi || std::string_view(letter.attribute("EligibleForGame").value()) == "1") {
+                letterGameList.push_back(letter);
+            }
+        }
+    }
+}
+
+pugi::xml_node Model::root() {
+    return xml ? xml->document_element() : pugi::xml_node();
+}
+
+rt::Stage& Model::stage() {
+    return rt::Runtime::get().stage();
+}
+
+std::string Model::text(pugi::xml_node node, std::string_view path) {
+    while (!path.empty() && node) {
+        const std::size_t slash = path.find('/');
+        const std::string step(path.substr(0, slash));
+        node = node.child(step.c_str());
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    std::string value;
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return node.value();
+    for (pugi::xml_node part : node.children()) {
+        if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) value += part.value();
+    }
+    return value;
+}
+
+pugi::xml_node Model::find(const std::string& name) {
+    if (!xml) return {};
+    return xml->find_node([&name](pugi::xml_node node) { return isElement(node, name); });
+}
+
+std::vector<pugi::xml_node> Model::descendants(pugi::xml_node node, const std::string& name) {
+    std::vector<pugi::xml_node> found;
+    if (!node) return found;
+    // Iterative walk: content depth is not ours to bound.
+    pugi::xml_node current = node.first_child();
+    while (current && current != node) {
+        if (isElement(current, name)) found.push_back(current);
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling()) current = current.parent();
+        if (current != node) current = current.next_sibling();
+    }
+    return found;
+}
+
+std::vector<pugi::xml_node> Model::children(pugi::xml_node node, const std::string& name) {
+    std::vector<pugi::xml_node> found;
+    for (pugi::xml_node child : node.children(name.c_str())) found.push_back(child);
+    return found;
+}
+
+std::string Model::attribute(pugi::xml_node node, const char* name) {
+    return node.attribute(name).value();
+}
+
+double Model::number(std::string_view text) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (text.empty()) return 0;
+
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        double value = 0;
+        for (char c : text.substr(2)) {
+            const int digit = hexDigit(c);
+            if (digit < 0) return nan;
+            value = value * 16 + digit;
+        }
+        return value;
+    }
+
+    double sign = 1;
+    if (text.front() == '+' || text.front() == '-') {
+        if (text.front() == '-') sign = -1;
+        text.remove_prefix(1);
+    }
+    if (text == "Infinity") return sign * std::numeric_limits<double>::infinity();
+    // from_chars also takes "inf" and "nan", which are not numbers here.
+    if (text.empty() || !((text.front() >= '0' && text.front() <= '9') || text.front() == '.')) return nan;
+    double value = 0;
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (end != text.data() + text.size()) return nan;
+    if (ec == std::errc::result_out_of_range) {
+        // strtod settles overflow (infinity) and underflow (zero) for the same, already checked, text.
+        return sign * std::strtod(std::string(text).c_str(), nullptr);
+    }
+    if (ec != std::errc()) return nan;
+    return sign * value;
+}
+
+double Model::integer(double value) {
+    if (!std::isfinite(value)) return 0;
+    return std::trunc(value) + 0.0;
+}
+
+std::string Model::numberText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    std::array<char, 64> buffer{};
+    const double magnitude = std::abs(value);
+    const auto format =
+        magnitude >= 1e-7 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
+    if (ec != std::errc()) return "NaN";
+    return std::string(buffer.data(), end);
+}
