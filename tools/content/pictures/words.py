@@ -1,0 +1,60 @@
+"""Writes WordImages/<word>.svg for every word of the shared word list.
+
+A source is a Twemoji file name without ".svg" (lower-case hex code points) or "hand:NAME" for a
+drawing of ours in hand/NAME.svg. Twemoji files carry only a viewBox; the copies get a width and a
+height too, so every picture reports a natural size.
+"""
+
+import os
+import re
+import sys
+
+SIZE = 360
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def read_words(path):
+    words = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3 or not all(fields):
+                raise SystemExit("%s:%d: expected letter, word and picture source" % (path, number))
+            words.append(tuple(fields))
+    return words
+
+
+def sized(svg, name):
+    match = re.search(r"<svg\b[^>]*>", svg)
+    if not match or "viewBox" not in match.group(0):
+        raise SystemExit("%s: no <svg> element with a viewBox" % name)
+    tag = match.group(0)
+    tag = re.sub(r'\s(width|height)="[^"]*"', "", tag)
+    tag = tag.replace("<svg", '<svg width="%d" height="%d"' % (SIZE, SIZE), 1)
+    return svg[: match.start()] + tag + svg[match.end() :]
+
+
+def main(images, word_list, twemoji_dir):
+    out_dir = os.path.join(images, "WordImages")
+    os.makedirs(out_dir, exist_ok=True)
+    hand = []
+    for _letter, word, source in read_words(word_list):
+        if source.startswith("hand:"):
+            path = os.path.join(HERE, "hand", source[5:] + ".svg")
+            hand.append(word)
+        else:
+            path = os.path.join(twemoji_dir, source + ".svg")
+        if not os.path.isfile(path):
+            raise SystemExit("words: picture for %r not found: %s" % (word, path))
+        with open(path, encoding="utf-8") as f:
+            svg = f.read()
+        with open(os.path.join(out_dir, word + ".svg"), "w", encoding="utf-8") as f:
+            f.write(sized(svg, path))
+    print("words: %d pictures (hand-made: %s)" % (len(read_words(word_list)), ", ".join(hand) or "none"))
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:4])
