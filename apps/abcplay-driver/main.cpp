@@ -1,0 +1,164 @@
+// abcplay-driver: runs the app (or the built-in test scene) on the headless backend, driven by a
+// script, and prints one time-stamped line per observable event. See README.md for the contract.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "BuildInfo.h"
+#include "app/AppEntry.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/backend/headless/ScriptRunner.h"
+#include "runtime/backend/headless/TestScene.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: abcplay-driver [--app-dir DIR] [--data-dir DIR] [--stage WxH] [--screen WxH] [--dpi N]\n"
+    "                      [--platform TEXT] [--os TEXT] [--seed N] [--scene test] [SCRIPT]\n";
+
+bool parseSize(const std::string& s, double& w, double& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    w = std::strtod(s.substr(0, x).c_str(), &end);
+    if (!end || *end) return false;
+    h = std::strtod(s.substr(x + 1).c_str(), &end);
+    return end && !*end && w > 0 && h > 0;
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && !*end;
+}
+
+std::string freshDataDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto dir = base / ("abcplay-driver-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir.string();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rt::HeadlessBackend::Options options;
+    options.appDir = rt::build::sourceDir;
+    options.renderFrames = true;
+    double stageW = 600, stageH = 1000;
+    std::string scene, scriptPath;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg == "--app-dir" || arg == "--data-dir" || arg == "--platform" || arg == "--os" ||
+                   arg == "--scene" || arg == "--stage" || arg == "--screen" || arg == "--dpi" || arg == "--seed") {
+            auto v = value();
+            if (!v) {
+                ok = false;
+            } else if (arg == "--app-dir") {
+                options.appDir = *v;
+            } else if (arg == "--data-dir") {
+                options.dataDir = *v;
+            } else if (arg == "--platform") {
+                options.device.manufacturer = *v;
+            } else if (arg == "--os") {
+                options.device.os = *v;
+            } else if (arg == "--scene") {
+                scene = *v;
+                ok = scene == "test";
+            } else if (arg == "--stage") {
+                ok = parseSize(*v, stageW, stageH);
+            } else if (arg == "--screen") {
+                double w, h;
+                ok = parseSize(*v, w, h);
+                options.device.screenWidth = static_cast<int>(w);
+                options.device.screenHeight = static_cast<int>(h);
+            } else if (arg == "--dpi") {
+                long long n;
+                ok = parseInt(*v, n) && n > 0;
+                options.device.dpi = static_cast<int>(n);
+            } else if (arg == "--seed") {
+                long long n;
+                ok = parseInt(*v, n);
+                options.seed = static_cast<std::uint64_t>(n);
+            }
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            ok = false;
+        } else if (scriptPath.empty()) {
+            scriptPath = arg;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::printf("0 error bad option %s\n", arg.c_str());
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+
+    bool ownDataDir = options.dataDir.empty();
+    if (ownDataDir) options.dataDir = freshDataDir();
+
+    std::ifstream file;
+    if (!scriptPath.empty() && scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::printf("0 error cannot read script %s\n", scriptPath.c_str());
+            return 2;
+        }
+    }
+    std::istream& script = file.is_open() ? static_cast<std::istream&>(file) : std::cin;
+
+    // Software rendering and PNG writing need no display; sound is virtual.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    int code = 0;
+    {
+        rt::HeadlessBackend backend(options);
+        rt::Runtime runtime(backend, stageW, stageH);
+        std::shared_ptr<rt::DisplayObject> root;
+        if (scene == "test") {
+            root = std::make_shared<rt::TestScene>();
+        } else {
+            root = createApp();
+        }
+        if (root) runtime.stage().addChild(root);
+        // A window gains focus at start; so does the headless app.
+        runtime.application().activate();
+        rt::ScriptRunner runner(backend, runtime);
+        code = runner.run(script);
+        backend.settle();
+        runtime.stage().removeChildren();
+    }
+
+    if (ownDataDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(options.dataDir, ec);
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,172 @@
+#include "runtime/backend/headless/HeadlessBackend.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/app/WorkerPool.h"
+#include "runtime/audio/AudioBackend.h"
+#include "runtime/backend/headless/OffscreenRenderer.h"
+#include "runtime/display/Stage.h"
+
+#if __has_include("runtime/backend/headless/HeadlessAudio.h")
+#include "runtime/backend/headless/HeadlessAudio.h"
+#define ABCPLAY_HAVE_HEADLESS_AUDIO 1
+#endif
+
+namespace rt {
+
+namespace {
+
+#ifndef ABCPLAY_HAVE_HEADLESS_AUDIO
+// Stands in until the virtual mixer exists: reports each play and ends it at once.
+class InstantAudio : public AudioBackend {
+public:
+    explicit InstantAudio(std::function<void(const std::string&)> emit) : emit_(std::move(emit)) {}
+    VoiceId startVoice(const std::string&, const std::string& shownPath, double volume,
+                       Callbacks callbacks) override {
+        VoiceId id = next_++;
+        std::ostringstream line;
+        line << "sound play " << shownPath << " channel=" << id << " volume=" << volume;
+        emit_(line.str());
+        if (Runtime::exists()) {
+            Runtime::get().post([this, id, cb = std::move(callbacks)] {
+                emit_("sound end channel=" + std::to_string(id));
+                if (cb.ended) cb.ended();
+            });
+        }
+        return id;
+    }
+    void stopVoice(VoiceId id) override { emit_("sound stop channel=" + std::to_string(id)); }
+    void setVoiceVolume(VoiceId, double) override {}
+    void setGlobalVolume(double volume) override {
+        global_ = volume;
+        std::ostringstream line;
+        line << "volume " << volume;
+        emit_(line.str());
+    }
+    double globalVolume() const override { return global_; }
+
+private:
+    std::function<void(const std::string&)> emit_;
+    VoiceId next_ = 1;
+    double global_ = 1;
+};
+#endif
+
+// Settling stops after this many rounds: something that keeps posting work forever would
+// otherwise hang the run.
+constexpr int maxSettleRounds = 100000;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Options options) : options_(std::move(options)) {
+    if (!options_.sink) {
+        options_.sink = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+    }
+    rng_.seed(options_.seed ? *options_.seed : std::random_device{}());
+    auto emitter = [this](const std::string& line) { emit(line); };
+#ifdef ABCPLAY_HAVE_HEADLESS_AUDIO
+    audio_ = std::make_unique<HeadlessAudio>(clock_, emitter);
+#else
+    audio_ = std::make_unique<InstantAudio>(emitter);
+#endif
+}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::emit(const std::string& lineWithoutTime) {
+    options_.sink(std::to_string(std::llround(clock_.nowMs())) + " " + lineWithoutTime);
+}
+
+void HeadlessBackend::log(const std::string& line) { emit("log " + line); }
+
+void HeadlessBackend::setIdleMode(IdleMode mode) {
+    idleMode_ = mode;
+    emit(std::string("idle ") + (mode == IdleMode::keepAwake ? "keepAwake" : "normal"));
+}
+
+void HeadlessBackend::exit() {
+    if (exitRequested_) return;
+    exitRequested_ = true;
+    emit("exit");
+}
+
+void HeadlessBackend::openURL(const std::string& url) { emit("url " + url); }
+
+void HeadlessBackend::urlRefused(const std::string& url) { emit("url refused " + url); }
+
+double HeadlessBackend::random() {
+    // 53 random bits: always below 1, which uniform_real_distribution does not promise.
+    return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+}
+
+void HeadlessBackend::settle() {
+    Runtime& runtime = Runtime::get();
+    for (int round = 0; round < maxSettleRounds; ++round) {
+        runtime.workers().waitIdle();
+        runtime.pump();
+        if (runtime.idle()) return;
+    }
+    emit("log headless: work kept arriving; continuing without waiting for it");
+}
+
+void HeadlessBackend::step() {
+    settle();
+    drawIfChanged();
+}
+
+void HeadlessBackend::advance(double ms) {
+    double end = clock_.nowMs() + std::max(0.0, ms);
+    for (;;) {
+        settle();
+        drawIfChanged();
+        if (clock_.nowMs() >= end || exitRequested_) break;
+        clock_.advanceTo(std::min(end, clock_.nowMs() + Runtime::frameMs));
+        pumpAndDraw();
+    }
+    settle();
+    drawIfChanged();
+}
+
+void HeadlessBackend::pumpAndDraw() {
+    auto start = std::chrono::steady_clock::now();
+    Runtime::get().pump();
+    stats_.updateMs.push_back(msSince(start));
+    drawIfChanged();
+}
+
+void HeadlessBackend::drawIfChanged() {
+    if (DisplayObject::changeSerial() == drawnSerial_) return;
+    drawnSerial_ = DisplayObject::changeSerial();
+    if (!options_.renderFrames) return;
+    Stage& stage = Runtime::get().stage();
+    if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), 1.0);
+    auto start = std::chrono::steady_clock::now();
+    offscreen_->draw(stage);
+    stats_.renderMs.push_back(msSince(start));
+    ++stats_.framesDrawn;
+}
+
+bool HeadlessBackend::screenshot(const std::string& file, double scale, std::string& error) {
+    Stage& stage = Runtime::get().stage();
+    OffscreenRenderer shot(stage.stageWidth(), stage.stageHeight(), scale);
+    if (!shot.ok()) {
+        error = shot.error();
+        return false;
+    }
+    shot.draw(stage);
+    return shot.savePng(file, error);
+}
+
+}  // namespace rt

@@ -1,0 +1,98 @@
+#include "support/DriverRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+DriverRun DriverRun::run(const std::vector<std::string>& options, const std::string& script) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("abcplay-driver-run-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    auto scriptFile = dir / "script.txt", outFile = dir / "out.txt", errFile = dir / "err.txt";
+    {
+        std::ofstream s(scriptFile, std::ios::binary);
+        s << script;
+    }
+    std::string command = shellQuote(ABCPLAY_DRIVER);
+    for (const auto& o : options) command += " " + shellQuote(o);
+    command += " " + shellQuote(scriptFile.string()) + " >" + shellQuote(outFile.string()) + " 2>" +
+               shellQuote(errFile.string()) + " </dev/null";
+
+    DriverRun result;
+    int status = std::system(command.c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    std::istringstream out(readAll(outFile));
+    for (std::string line; std::getline(out, line);) result.lines.push_back(line);
+    result.errors = readAll(errFile);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return result;
+}
+
+double DriverRun::timeOf(const std::string& line) { return std::atof(line.c_str()); }
+
+std::string DriverRun::eventOf(const std::string& line) {
+    auto space = line.find(' ');
+    return space == std::string::npos ? std::string() : line.substr(space + 1);
+}
+
+std::vector<std::string> DriverRun::events() const {
+    std::vector<std::string> out;
+    for (const auto& l : lines) out.push_back(eventOf(l));
+    return out;
+}
+
+std::vector<std::string> DriverRun::matching(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+        std::string e = eventOf(l);
+        if (e.rfind(prefix, 0) == 0) out.push_back(e);
+    }
+    return out;
+}
+
+int DriverRun::indexOf(const std::string& prefix, std::size_t from) const {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (eventOf(lines[i]).rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> DriverRun::first(const std::string& prefix, std::size_t from) const {
+    int i = indexOf(prefix, from);
+    if (i < 0) return std::nullopt;
+    return lines[static_cast<std::size_t>(i)];
+}
+
+std::string DriverRun::text() const {
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    if (!errors.empty()) out += "[stderr]\n" + errors;
+    return out;
+}
