@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ContentLint.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool reported(const std::vector<ContentLint::Problem>& problems, const std::string& element, const std::string& message) {
+    for (const auto& p : problems)
+        if (p.element.find(element) != std::string::npos && p.message.find(message) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+TEST(ContentLint, ReportsEachFaultOfABrokenPack) {
+    ContentLint lint(std::string(ABCPLAY_FIXTURES) + "/lint/broken");
+    auto problems = lint.run();
+    struct Expect {
+        const char* element;
+        const char* message;
+    };
+    const Expect expected[] = {
+        {"FeedbackURL", "not an http or https address"},
+        {"AppTitleImage", "must be a bitmap"},
+        {"LaunchAudio", "not an MP3 file"},
+        {"Colors/Color[1]", "not a colour"},
+        {"Menu", "fewer than four MenuItem"},
+        {"Asset \"GridBackgroundMusic\"", "page asset not defined"},
+        {"Asset \"PageInstructions\"", "outside Pages/PageGroup"},
+        {"Letter[1]/Words/Word[1]/ImageUrl", "file not found"},
+        {"Letter[2]/Words", "no Word"},
+        {"AlphabetDataRoot", "fewer than four letters in the game list"},
+        {"Configuration[2]", "guns must be 1 to 8"},
+        {"Question[1]/Audios/Audio[2]", "unknown placeholder"},
+        {"Question[1]/AnswerTemplate", "lead-in must be a sound path"},
+        {"ResultScoreLow", "needs at least 2"},
+        {"(score)", "BingoSounds/N7.mp3: file not found"},
+        {"(question mark)", "QuestionMark.png"},
+        {"LetterSequence[1]", "leaves the ride letter list"},
+        {"LetterSequence[2]", "not a number"},
+    };
+    for (const Expect& e : expected) EXPECT_TRUE(reported(problems, e.element, e.message)) << e.element << ": " << e.message;
+    // What is right in the pack is not reported.
+    EXPECT_FALSE(reported(problems, "AppBackgroundImage", ""));
+    EXPECT_FALSE(reported(problems, "Letter[1]/Audios", ""));
+}
+
+TEST(ContentLint, MissingAndMalformedFilesAreOneLineEach) {
+    fs::path dir = fs::temp_directory_path() / ("lint-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Assets/xml");
+    std::ofstream(dir / "Assets/xml/data.xml") << "<App><Language>English</Language><Menu>";
+    ContentLint lint(dir.string());
+    auto problems = lint.run();
+    fs::remove_all(dir);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].file, "Assets/xml/data.xml");
+    EXPECT_NE(problems[0].message.find("not well-formed"), std::string::npos);
+    EXPECT_EQ(problems[1].message, "file not found");
+    EXPECT_EQ(problems[2].message, "file not found");
+}
