@@ -389,9 +389,8 @@ def help_button():
     S = 84
     piece("HelpButton", "HelpButton_1.svg", S, S, sticker_circle(S, ORANGE, g_question, 0.56),
           "frame 1: help")
-    s2 = sticker_circle(S, CYAN, g_question, 0.5, cx=S / 2 - 4)
-    s2 += (f'<path d="M64 30 Q72 42 64 54 M71 23 Q83 42 71 61" stroke="{WHITE}" stroke-width="4.5" '
-           f'stroke-linecap="round" fill="none"/>')
+    s2 = sticker_circle(S, CYAN, g_question, 0.52)
+    s2 += circle(64, 64, 17, WHITE) + circle(64, 64, 13.5, ORANGE) + place(g_speaker(WHITE, ORANGE), 64, 64, 19)
     piece("HelpButton", "HelpButton_2.svg", S, S, s2, "frame 2: help, spoken")
     note("HelpButton", f"""
 `HelpButton`, {S} x {S}, registration point top-left. Frame 1 = `HelpButton_1.svg` (bingo intro,
@@ -508,22 +507,26 @@ The captions "PLAY AGAIN", "LEARN" and "EXIT" are drawn into the panel under the
 
 # ================================================================== popping
 
-GUN_W, GUN_H, GUN_OX, GUN_OY = 130, 76, 82, 38
+GUN_W, GUN_H, GUN_OX, GUN_OY = 130, 86, 82, 44
 
 
 def gun_body(col):
     d = darken(col)
     return "".join([
-        rrect(2, 18, 20, 40, 9, WHITE), rrect(5, 21, 14, 34, 7, d),
-        rrect(14, 25, 40, 26, 10, WHITE), rrect(17, 28, 40, 20, 8, d),
-        rrect(40, 5, 89, 68, 32, "#000", ' opacity="0.12"'),
-        rrect(40, 2, 89, 68, 32, WHITE),
-        rrect(45, 9, 79, 58, 27, d),
-        rrect(45, 6, 79, 58, 27, col),
-        rrect(56, 10, 36, 7, 3.5, WHITE, ' opacity="0.35"'),
-        rrect(50, 13, 64, 50, 18, darken(col, 0.85)),
-        rrect(50, 12, 64, 50, 18, WHITE),
-        circle(119, 36, 3.5, d), circle(119, 24, 2.5, d), circle(119, 48, 2.5, d),
+        # grip and sight first, so the body overlaps their roots
+        '<path d="M100 62 H120 L128 84 H108 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="6" stroke-linejoin="round"/>',
+        f'<path d="M102 62 H118 L125 82 H109 Z" fill="{d}" stroke="{d}" stroke-width="3" stroke-linejoin="round"/>',
+        rrect(56, 0, 22, 16, 6, WHITE), rrect(59, 3, 16, 12, 4, d),
+        rrect(2, 24, 20, 40, 9, WHITE), rrect(5, 27, 14, 34, 7, d),
+        rrect(14, 31, 40, 26, 10, WHITE), rrect(17, 34, 40, 20, 8, d),
+        rrect(40, 13, 89, 68, 32, "#000", ' opacity="0.12"'),
+        rrect(40, 10, 89, 68, 32, WHITE),
+        rrect(45, 17, 79, 58, 27, d),
+        rrect(45, 14, 79, 58, 27, col),
+        rrect(56, 18, 36, 7, 3.5, WHITE, ' opacity="0.35"'),
+        rrect(50, 20, 64, 50, 18, darken(col, 0.85)),
+        rrect(50, 19, 64, 50, 18, WHITE),
+        circle(119, 44, 3.5, d), circle(119, 32, 2.5, d), circle(119, 56, 2.5, d),
     ])
 
 
@@ -550,7 +553,7 @@ the body reaches the right edge). The gun points left. Children (gun coordinates
 |---|---|---|---|
 | `bg` | 8 frames: `Gun_body_1.svg` .. `Gun_body_8.svg` (red, orange, yellow, green, blue, purple, pink, cyan) | (-{GUN_OX}, -{GUN_OY}) | {GUN_W} x {GUN_H} |
 | `txt` | text field, left empty | (-30, -20, 60, 40) | |
-| letter box | the class's content box, centred on (0, 0) | white badge (-32, -26, 64, 50) | letters at 32 px (20 px small) |
+| letter box | the class's content box, centred on (0, 0) | white badge (-32, -25, 64, 50) | letters at 32 px (20 px small) |
 | `bullet` | `Gun_bullet.svg`, anchor at the pellet's centre (art at (-12, -12)) | see timeline | {bw} x {bh} |
 | miss effect | `Gun_miss.svg`, anchor at its centre (art at (-42, -32)) | at the bullet's last place | {mw} x {mh} |
 
@@ -668,7 +671,7 @@ frames up, 15 down) and the last frame goes to 2.""")
 
 # ================================================================== ride
 
-TRUCK_W, TRUCK_H = 590, 260
+TRUCK_W, TRUCK_H = 584, 260
 HIT_W, HIT_H = 84, 90
 WHEELS = [(64, 222), (300, 222), (480, 222)]
 WHEEL_R = 38
@@ -683,13 +686,13 @@ def truck():
     cab = RED
     cargo = YELLOW
     out = [
-        ellipse(300, 254, 290, 7, "#000", ' opacity="0.18"'),
-        rrect(20, 194, 560, 20, 8, "#4A4F5C"),
+        ellipse(296, 254, 286, 7, "#000", ' opacity="0.18"'),
+        rrect(20, 194, 552, 20, 8, "#4A4F5C"),
         # cargo box
-        rrect(128, 78, 458, 118, 16, darken(cargo, 0.8)),
-        rrect(128, 74, 458, 116, 16, cargo),
+        rrect(128, 78, 448, 118, 16, darken(cargo, 0.8)),
+        rrect(128, 74, 448, 116, 16, cargo),
         rrect(140, 80, 300, 6, 3, WHITE, ' opacity="0.4"'),
-        rrect(578, 140, 10, 26, 4, RED),
+        rrect(572, 140, 10, 26, 4, RED),
         # cab
         f'<path d="M6 206 V104 Q6 84 18 70 L50 32 Q56 26 64 26 H112 Q124 26 124 38 V206 Z" fill="{cab}"/>',
         f'<path d="M6 168 H124 V206 H6 Z" fill="{darken(cab)}"/>',
@@ -706,7 +709,7 @@ def truck():
     hb = (rrect(0, 0, HIT_W, HIT_H, 16, WHITE, ' opacity="0.92"')
           + rrect(4, 4, HIT_W - 8, HIT_H - 8, 13, "none", f' stroke="{ORANGE}" stroke-width="3.5" stroke-dasharray="9 7"'))
     piece("Truck", "Truck_hitBox.svg", HIT_W, HIT_H, hb, "`hitBox_0` .. `hitBox_4`: one slot of the cargo box")
-    tw, th = 470, 92
+    tw, th = 456, 92
     stripes = []
     n = 8
     sw = (tw - 20) / n
@@ -742,10 +745,10 @@ left (the truck drives to the left). Children in this order, bottom to top (truc
 
 | Child | Art | Position | Size | Note |
 |---|---|---|---|---|
-| body | `Truck_body.svg` | (0, 0) | {TRUCK_W} x {TRUCK_H} | cargo box (128, 74, 458, 120); cab window (24..112, 48..138) |
+| body | `Truck_body.svg` | (0, 0) | {TRUCK_W} x {TRUCK_H} | cargo box (128, 74, 448, 120); cab window (24..112, 48..138) |
 | `tobbi` | 4 labelled frames `Truck_driver_intro.svg`, `_ahead`, `_sad`, `_thankyou` | ({DRIVER_X}, {DRIVER_Y}) | {DRIVER_W} x {DRIVER_H} | sits in the cab window |
 {slots}
-| `topCover` | `Truck_topCover.svg` | (122, 0) | {tw} x {th} | awning over the cargo box; its poles stand on the box |
+| `topCover` | `Truck_topCover.svg` | (124, 0) | {tw} x {th} | awning over the cargo box; its poles stand on the box |
 {wheels}
 | slot labels | the ride screen's "txtBox_" boxes | x = slot x 86 - w / 2 + 173, y = 100 | | on the hit boxes |
 
@@ -782,9 +785,9 @@ def driver(face):
         out += [circle(ex1, ey, 4.5, INK), circle(ex2, ey, 4.5, INK), circle(ex1 + 1.5, ey - 1.5, 1.5, WHITE),
                 circle(ex2 + 1.5, ey - 1.5, 1.5, WHITE),
                 f'<path d="M{mx - 7} {cy + 14} Q{mx} {cy + 21} {mx + 7} {cy + 14}" stroke="{INK}" stroke-width="3" fill="none" stroke-linecap="round"/>',
-                circle(cx - 20, cy + 10, 5, PINK, ' opacity="0.6"'), circle(cx + 20, cy + 10, 5, PINK, ' opacity="0.6"')]
+                circle(cx - 20, cy + 10, 5, PINK, ' opacity="0.6"')]
         # waving paw
-        out += [rrect(74, 58, 12, 26, 6, fur), circle(80, 56, 9, fur), circle(80, 56, 5, muzzle)]
+        out += [rrect(76, 62, 12, 26, 6, fur), circle(82, 60, 9, fur), circle(82, 60, 5, muzzle)]
     elif face == "ahead":
         out += [ellipse(ex1 - 1, ey, 4.5, 5, WHITE), ellipse(ex2 - 1, ey, 4.5, 5, WHITE),
                 circle(ex1 - 3, ey + 0.5, 3.2, INK), circle(ex2 - 3, ey + 0.5, 3.2, INK),
