@@ -334,10 +334,12 @@ def g_f(c, bg):
 
 
 def g_bird(c, bg):
-    return (f'<path d="M14 38 Q30 70 52 70 Q74 70 82 48 L94 36 L80 38 Q76 26 64 26 Q50 26 50 40 '
-            f'Q34 42 14 38 Z" fill="{c}"/>'
-            f'<path d="M30 48 Q48 56 60 46" stroke="{bg}" stroke-width="5" stroke-linecap="round" fill="none"/>'
-            f'<circle cx="68" cy="36" r="3.5" fill="{bg}"/>')
+    return (f'<path d="M30 52 L6 36 L12 62 Z" fill="{c}" stroke="{c}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<ellipse cx="48" cy="58" rx="28" ry="23" fill="{c}"/>'
+            f'<circle cx="66" cy="38" r="17" fill="{c}"/>'
+            f'<path d="M80 32 L96 39 L80 45 Z" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>'
+            f'<path d="M30 54 Q46 72 62 56" stroke="{bg}" stroke-width="5" stroke-linecap="round" fill="none"/>'
+            f'<circle cx="70" cy="35" r="4" fill="{bg}"/>')
 
 
 def g_arrow_right(c, bg):

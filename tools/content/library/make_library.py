@@ -7,6 +7,7 @@ import math
 import os
 import re
 import sys
+import xml.etree.ElementTree as ET
 
 from art import (BLUE, CREAM, CYAN, EIGHT, EIGHT_NAMES, GREEN, INK, ORANGE, PINK, PURPLE, RED,
                  WHITE, YELLOW, card, circle, darken, ellipse, emoji, g_abc, g_arrow_right,
@@ -239,7 +240,7 @@ def app_rating():
         about.append(emoji("2b50", x - s / 2, y - s / 2, s))
     about.append(f'<path d="{heart_d(480, 392, 34)}" fill="{RED}"/>')
     piece("AppRating", "AppRating_aboutus.svg", cw, ch, "".join(about),
-          "`aboutus`: the about card (text and buttons go on it)")
+          "`aboutus`: the about card (text and buttons go on it; Twemoji 2b50)")
     fw, fh = 260, 84
     feed = sticker_pill(fw, fh, GREEN) + place(g_envelope(darken(GREEN), GREEN), 50, 42, 46) + \
         place(g_envelope(WHITE, GREEN), 50, 40, 46) + text("FEEDBACK", 28, 154, 39, WHITE, darken(GREEN), spacing=1)
@@ -249,6 +250,10 @@ def app_rating():
           "`fbBtn`: the Facebook page")
     piece("AppRating", "AppRating_twBtn.svg", S, S, sticker_circle(S, "#1DA1F2", g_bird, 0.6),
           "`twBtn`: the Twitter page")
+    mw, mh = 520, 760
+    more = [card(0, 0, mw, mh), ribbon(mw / 2, 46, 300, 58, CYAN, "MORE APPS", 30)]
+    piece("AppRating", "AppRating_moreApps.svg", mw, mh, "".join(more),
+          "the card behind the more-apps list")
     note("AppRating", f"""
 Clip `AppRating` (the info panel), registration point (0, 0) of the stage. Children, bottom to top
 (the class puts its background tiler under all of them):
@@ -269,8 +274,10 @@ Inside `aboutus` (card coordinates):
 | `fbBtn` | `AppRating_fbBtn.svg` | (146, 474, {S}, {S}) |
 | `twBtn` | `AppRating_twBtn.svg` | (278, 474, {S}, {S}) |
 
-The more-apps view (the class's own container) lays itself out as the app code says; it needs no
-art of its own besides `AppLogo`.""")
+More-apps view: the class's own container. Its art is `AppRating_moreApps.svg` ({mw} x {mh}), added
+first (bottom) at (40, 90) in the container; the half-size `AppLogo` stays at y = 0 above it, and the
+app icons (centred, tops at (H - h) / 2 + i x 200 - 180) fall on the card below its "MORE APPS" ribbon
+(card y 0..80).""")
 
 
 # ================================================================== letter screen
@@ -403,13 +410,12 @@ def check_marker():
     piece("CheckMarker", "CheckMarker_right.svg", S, S, sticker_circle(S, GREEN, g_check, 0.56), "frame 2: right tap")
     ptr = emoji("1f447", 10, 4, 100, ' opacity="1"')
     shadow = ellipse(60, 114, 26, 5, "#000", ' opacity="0.15"')
-    piece("CheckMarker", "CheckMarker_pointer.svg", S, S, shadow + ptr, "frame 3: the pointer of the explanation")
+    piece("CheckMarker", "CheckMarker_pointer.svg", S, S, shadow + ptr, "frame 3: the pointer of the explanation (Twemoji 1f447)")
     note("CheckMarker", f"""
 `CheckMarker`, {S} x {S}, registration point top-left (the content box centres it on the 270 x 297
 answer box). Frame 1 = `CheckMarker_wrong.svg`, frame 2 = `CheckMarker_right.svg`, frame 3 =
-`CheckMarker_pointer.svg` (a hand pointing down, Twemoji 1f447). The pointer may bob: frames 3 to 3
-are one frame; if the clip gives the pointer its own loop, move it 0..6 px down and back over 20
-frames.""")
+`CheckMarker_pointer.svg` (a hand pointing down, Twemoji 1f447; the fingertip is at about (58, 102),
+the bottom centre). Each frame is one still face.""")
 
 
 STAR = 32
@@ -482,7 +488,7 @@ def bingo_game_over():
     for i, cap in enumerate(["PLAY AGAIN", "LEARN", "EXIT"]):
         out.append(text(cap, 22, 75 + GO_BTN / 2 + i * 160, 590, INK))
     piece("BingoGameOver", "BingoGameOver_panel.svg", w, h, "".join(out),
-          "the game-over screen: trophy, a strip for stars and monsters, button captions")
+          "the game-over screen: trophy, a strip for stars and monsters, button captions (Twemoji 1f3c6, 2728)")
     piece("BingoGameOver", "BingoGameOver_replayBtn.svg", GO_BTN, GO_BTN,
           round_button(GO_BTN, GREEN, g_replay, 0.54), "`replayBtn`: play again")
     piece("BingoGameOver", "BingoGameOver_reLearnBtn.svg", GO_BTN, GO_BTN,
@@ -611,7 +617,7 @@ def count_down():
     w, h = 210, 70
     body = (rrect(1, 4, w - 2, h - 4, 22, "#000", ' opacity="0.14"') + rrect(1, 1, w - 2, h - 4, 22, WHITE)
             + emoji("23f0", 8, 8, 52) + rrect(68, 44, 132, 16, 8, "#E6DCC6"))
-    piece("CountDownTimer", "CountDownTimer_plate.svg", w, h, body, "the clock plate with its empty bar")
+    piece("CountDownTimer", "CountDownTimer_plate.svg", w, h, body, "the clock plate with its empty bar (Twemoji 23f0)")
     fill = rrect(0, 0, 132, 16, 8, ORANGE) + rrect(4, 3, 124, 4, 2, WHITE, ' opacity="0.4"')
     piece("CountDownTimer", "CountDownTimer_fill.svg", 132, 16, fill, "the bar's fill (time used)")
     note("CountDownTimer", f"""
@@ -633,20 +639,20 @@ def boards():
         intro.append(f'<g transform="rotate({r} {x + s / 2} {y + s / 2})">{emoji(code, x, y, s)}</g>')
     for x, y, c in [(180, 320, YELLOW), (420, 330, CYAN), (150, 680, GREEN), (450, 690, ORANGE)]:
         intro.append(f'<path d="{star_d(x, y, 14, 6)}" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>')
-    piece("PopView", "PopView_gameBg_intro.svg", w, h, "".join(intro), "`gameBg` frame 1: the intro board")
+    piece("PopView", "PopView_gameBg_intro.svg", w, h, "".join(intro), "`gameBg` frame 1: the intro board (Twemoji 1f388)")
     game = [f'<path d="M0 300 Q0 280 20 280 H150 Q170 280 170 300 V{h} H0 Z" fill="{WHITE}" opacity="0.3"/>',
             f'<path d="M470 300 Q470 270 500 270 H600 V{h} H470 Z" fill="{WHITE}" opacity="0.3"/>',
             rrect(17, 205, 190, 70, 22, "#000", ' opacity="0.14"'), rrect(17, 202, 190, 70, 22, WHITE),
             emoji("1f388", 24, 210, 54), rrect(84, 212, 114, 50, 14, CREAM)]
     piece("PopView", "PopView_gameBg_game.svg", w, h, "".join(game),
-          "`gameBg` frame 2: the game board with the score plate and the two lanes")
+          "`gameBg` frame 2: the game board with the score plate and the two lanes (Twemoji 1f388)")
     result = [card(30, 180, 540, 700),
               emoji("1f389", 50, 190, 110), f'<g transform="translate(550 190) scale(-1 1)">{emoji("1f389", 0, 0, 110)}</g>']
     for x, y, c in [(90, 360, RED), (510, 380, BLUE), (120, 560, YELLOW), (480, 560, GREEN), (300, 640, PINK)]:
         result.append(f'<path d="{star_d(x, y, 16, 7)}" fill="{c}" stroke="{c}" stroke-width="3" stroke-linejoin="round"/>')
     for i, cap in enumerate(["PLAY AGAIN", "EXIT"]):
         result.append(text(cap, 22, 140 + GO_BTN / 2 + i * 190, 842, INK))
-    piece("PopView", "PopView_gameBg_result.svg", w, h, "".join(result), "`gameBg` frame 3: the result board")
+    piece("PopView", "PopView_gameBg_result.svg", w, h, "".join(result), "`gameBg` frame 3: the result board (Twemoji 1f389)")
     S = 180
     piece("PopView", "PopView_playIcon.svg", S, S, sticker_circle(S, GREEN, g_play, 0.5), "`playIcon`: start")
     piece("PopView", "PopView_replayBtn.svg", GO_BTN, GO_BTN, round_button(GO_BTN, GREEN, g_replay, 0.54),
@@ -855,7 +861,7 @@ The ride screen's clip; children in screen coordinates (registration points top-
 | `closeBtn` | a `CloseBtn` | (535, 5) | 60 x 60 |
 | `rideLogo` | `RideView_rideLogo.svg` | (80, 96) | {lw} x {lh} |
 | `volToggleBtn` | a `VolumeToggleButton` | (40, 440) | 70 x 70 |
-| `playBtn` | `RideView_playBtn.svg`, child `arrow` = `RideView_playBtn_arrow.svg` at (0, 0); registration point at the centre (art at (-90, -90)) | centre (300, 420) | {S} x {S} |
+| `playBtn` | `RideView_playBtn.svg`, with the child `arrow` = `RideView_playBtn_arrow.svg` over it at the same place; registration point at the centre (both arts at (-90, -90)) | centre (300, 420) | {S} x {S} |
 | `helpBtn` | a `HelpButton` on frame 2 | (490, 433) | 84 x 84 |
 | `rideStar` | `RideView_rideStar.svg` | (200, 110) | 200 x 200 |
 | `thanksIcon` | `RideView_thanksIcon.svg` | (140, 320) | {tw} x {th} |
@@ -889,6 +895,10 @@ def write_all():
     problems = []
     for clip, name, w, h, body, _ in PIECES:
         doc = svg_doc(w, h, body)
+        try:
+            ET.fromstring(doc)
+        except ET.ParseError as e:
+            problems.append(f"{name}: not well-formed: {e}")
         for bad in ("<text", "href", "<image", "url(http", "@import"):
             if bad in doc:
                 problems.append(f"{name}: contains {bad}")
@@ -917,8 +927,8 @@ def write_readme():
              "  pink, cyan.",
              "- Pieces from Twemoji (https://github.com/jdecked/twemoji, npm `@twemoji/svg` 15.0.0) are",
              "  Copyright Twitter, Inc and other contributors, licensed CC-BY 4.0",
-             "  (https://creativecommons.org/licenses/by/4.0/); they are named in the table. The info panel's",
-             "  about text credits them.",
+             "  (https://creativecommons.org/licenses/by/4.0/); the table names the files that hold them. Credit",
+             "  them in the info panel's about text.",
              "", "## Files", "", "| File | Clip | Part / frame | Size (w x h) |", "|---|---|---|---|"]
     for clip, name, w, h, _, what in PIECES:
         lines.append(f"| `{name}` | `{clip}` | {what} | {w} x {h} |")
