@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Regenerates every picture of the content pack below Assets/Images/ and the fonts in Assets/Fonts/.
+# Needs /usr/bin/python3 with python3-fonttools, fonts-sil-andika, librsvg2-bin, imagemagick and npm
+# (Twemoji and Source Sans 3 are fetched into scratch folders outside the repo).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+images="$repo/Assets/Images"
+py=/usr/bin/python3
+twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
+twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
+
+for tool in rsvg-convert convert npm; do
+  command -v "$tool" >/dev/null || { echo "pictures: $tool is missing" >&2; exit 1; }
+done
+"$py" -c 'import fontTools' 2>/dev/null || { echo "pictures: apt install python3-fonttools" >&2; exit 1; }
+
+if [ ! -f "$twemoji/1f34e.svg" ]; then
+  mkdir -p "$twemoji_scratch"
+  (cd "$twemoji_scratch" && { [ -f package.json ] || npm init -y >/dev/null; } &&
+    npm install --no-audit --no-fund @twemoji/svg >/dev/null)
+fi
+
+"$here/fonts.sh"
+
+# Start from empty folders so a word dropped from the list leaves no stale picture behind.
+rm -rf "$images/Letters" "$images/BingoImages" "$images/WordImages" "$images/AppImages"
+mkdir -p "$images/AppImages" "$images/BingoImages"
+
+cd "$here"
+"$py" letters.py "$images"
+"$py" words.py "$images" "$here/../words.tsv" "$twemoji"
+"$py" app.py "$here/app"
+
+app="$here/app"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+to_jpeg() { rsvg-convert "$app/$1.svg" -o "$tmp/$1.png" && convert "$tmp/$1.png" -strip -quality "$3" "$2"; }
+to_jpeg slash "$images/AppImages/slash.jpg" 88
+to_jpeg AppBg "$images/AppImages/AppBg.jpg" 92
+for name in AppTitle App1 App2; do
+  rsvg-convert "$app/$name.svg" -o "$images/AppImages/$name.png"
+done
+cp "$app/Congratulations.svg" "$images/AppImages/Congratulations.svg"
+rsvg-convert "$app/QuestionMark.svg" -o "$images/BingoImages/QuestionMark.png"
+# The bingo file names the question mark as an SVG; the app shows the bitmap, the drawing is its source.
+cp "$app/QuestionMark.svg" "$images/BingoImages/QuestionMark.svg"
+cp "$here/credits.md" "$images/CREDITS.md"
+
+echo "pictures: $(find "$images" -type f | wc -l) files, $(du -sh "$images" | cut -f1) in Assets/Images"
