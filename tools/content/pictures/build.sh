@@ -7,6 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 images="$repo/Assets/Images"
 py=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1
 twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
 twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
 
