@@ -31,11 +31,13 @@ constexpr const char* usage =
 bool parseSize(const std::string& s, double& w, double& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
+    // strtod's end pointer must point into strings that are still alive when it is read.
+    const std::string first = s.substr(0, x), second = s.substr(x + 1);
     char* end = nullptr;
-    w = std::strtod(s.substr(0, x).c_str(), &end);
-    if (!end || *end) return false;
-    h = std::strtod(s.substr(x + 1).c_str(), &end);
-    return end && !*end && w > 0 && h > 0;
+    w = std::strtod(first.c_str(), &end);
+    if (first.empty() || !end || *end) return false;
+    h = std::strtod(second.c_str(), &end);
+    return !second.empty() && end && !*end && w > 0 && h > 0;
 }
 
 bool parseInt(const std::string& s, long long& out) {
