@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         } else if (arg == "--app-dir" || arg == "--data-dir" || arg == "--platform" || arg == "--os" ||
-                   arg == "--scene" || arg == "--stage" || arg == "--screen" || arg == "--dpi" || arg == "--seed") {
+                   arg == "--scene" || arg == "--stage" || arg == "--screen" || arg == "--dpi" ||
+                   arg == "--seed") {
             auto v = value();
             if (!v) {
                 ok = false;

@@ -47,7 +47,8 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
 
     DriverRun result;
     int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    result.exitCode =
+        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     std::istringstream out(readAll(outFile));
     for (std::string line; std::getline(out, line);) result.lines.push_back(line);
     result.errors = readAll(errFile);
@@ -56,7 +57,9 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
     return result;
 }
 
-double DriverRun::timeOf(const std::string& line) { return std::atof(line.c_str()); }
+double DriverRun::timeOf(const std::string& line) {
+    return std::atof(line.c_str());
+}
 
 std::string DriverRun::eventOf(const std::string& line) {
     auto space = line.find(' ');

@@ -53,9 +53,13 @@ TestRuntime::~TestRuntime() {
     }
 }
 
-void TestRuntime::advance(double ms) { backend_->advance(ms); }
+void TestRuntime::advance(double ms) {
+    backend_->advance(ms);
+}
 
-void TestRuntime::settle() { backend_->step(); }
+void TestRuntime::settle() {
+    backend_->step();
+}
 
 void TestRuntime::press(double x, double y, bool touch) {
     settle();

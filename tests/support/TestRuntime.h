@@ -21,7 +21,7 @@
 //   t.advance(1000);               // one second in frame steps, loads and decodes finishing at once
 //   EXPECT_TRUE(t.logged("track: ..."));
 class TestRuntime {
-public:
+  public:
     struct Options {
         double stageWidth = 600;
         double stageHeight = 1000;
@@ -65,11 +65,11 @@ public:
     std::vector<std::string> events() const;
     // The app's debug log lines alone, as the app wrote them.
     std::vector<std::string> logLines() const;
-    bool logged(const std::string& line) const;          // an exact debug log line
-    bool hasEvent(const std::string& prefix) const;      // an event line starting with prefix
+    bool logged(const std::string& line) const;      // an exact debug log line
+    bool hasEvent(const std::string& prefix) const;  // an event line starting with prefix
     void clearLines() { lines_.clear(); }
 
-private:
+  private:
     Options options_;
     std::string appDir_, dataDir_;
     bool ownsDataDir_ = false;

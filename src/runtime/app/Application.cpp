@@ -25,9 +25,13 @@ bool isWebAddress(const std::string& url) {
 
 }  // namespace
 
-void Application::setIdleMode(IdleMode mode) { platform_.setIdleMode(mode); }
+void Application::setIdleMode(IdleMode mode) {
+    platform_.setIdleMode(mode);
+}
 
-void Application::exit() { platform_.exit(); }
+void Application::exit() {
+    platform_.exit();
+}
 
 void Application::navigateToURL(const std::string& url, const std::string& /*target*/) {
     bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
@@ -38,7 +42,9 @@ void Application::navigateToURL(const std::string& url, const std::string& /*tar
     }
 }
 
-std::string Application::versionNumber() const { return build::versionNumber; }
+std::string Application::versionNumber() const {
+    return build::versionNumber;
+}
 
 bool Application::keyDown(const std::string& key) {
     Event e(Event::KEY_DOWN, false, true);

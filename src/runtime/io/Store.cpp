@@ -52,7 +52,8 @@ std::shared_ptr<Store> Store::open(const std::string& name) {
     // The file stays as it is: only a flush replaces it.
     auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        storeLog("store: record \"" + name + "\" at " + file.string() + " is unreadable; reading it as empty");
+        storeLog("store: record \"" + name + "\" at " + file.string() +
+                 " is unreadable; reading it as empty");
         return store;
     }
     store->data_ = std::move(parsed);
@@ -64,9 +65,13 @@ nlohmann::json Store::get(const std::string& key) const {
     return it == data_.end() ? nlohmann::json() : *it;
 }
 
-void Store::set(const std::string& key, nlohmann::json value) { data_[key] = std::move(value); }
+void Store::set(const std::string& key, nlohmann::json value) {
+    data_[key] = std::move(value);
+}
 
-void Store::clear() { data_ = nlohmann::json::object(); }
+void Store::clear() {
+    data_ = nlohmann::json::object();
+}
 
 bool Store::flush() {
     std::filesystem::path file(file_);

@@ -23,7 +23,7 @@ namespace {
 #ifndef ABCPLAY_HAVE_HEADLESS_AUDIO
 // Stands in until the virtual mixer exists: reports each play and ends it at once.
 class InstantAudio : public AudioBackend {
-public:
+  public:
     explicit InstantAudio(std::function<void(const std::string&)> emit) : emit_(std::move(emit)) {}
     VoiceId startVoice(const std::string&, const std::string& shownPath, double volume,
                        Callbacks callbacks) override {
@@ -49,7 +49,7 @@ public:
     }
     double globalVolume() const override { return global_; }
 
-private:
+  private:
     std::function<void(const std::string&)> emit_;
     VoiceId next_ = 1;
     double global_ = 1;
@@ -89,7 +89,9 @@ void HeadlessBackend::emit(const std::string& lineWithoutTime) {
     options_.sink(std::to_string(std::llround(clock_.nowMs())) + " " + lineWithoutTime);
 }
 
-void HeadlessBackend::log(const std::string& line) { emit("log " + line); }
+void HeadlessBackend::log(const std::string& line) {
+    emit("log " + line);
+}
 
 void HeadlessBackend::setIdleMode(IdleMode mode) {
     idleMode_ = mode;
@@ -102,9 +104,13 @@ void HeadlessBackend::exit() {
     emit("exit");
 }
 
-void HeadlessBackend::openURL(const std::string& url) { emit("url " + url); }
+void HeadlessBackend::openURL(const std::string& url) {
+    emit("url " + url);
+}
 
-void HeadlessBackend::urlRefused(const std::string& url) { emit("url refused " + url); }
+void HeadlessBackend::urlRefused(const std::string& url) {
+    emit("url refused " + url);
+}
 
 double HeadlessBackend::random() {
     // 53 random bits: always below 1, which uniform_real_distribution does not promise.
@@ -151,7 +157,8 @@ void HeadlessBackend::drawIfChanged() {
     drawnSerial_ = DisplayObject::changeSerial();
     if (!options_.renderFrames) return;
     Stage& stage = Runtime::get().stage();
-    if (!offscreen_) offscreen_ = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), 1.0);
+    if (!offscreen_)
+        offscreen_ = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), 1.0);
     auto start = std::chrono::steady_clock::now();
     offscreen_->draw(stage);
     stats_.renderMs.push_back(msSince(start));
@@ -160,13 +167,25 @@ void HeadlessBackend::drawIfChanged() {
 
 bool HeadlessBackend::screenshot(const std::string& file, double scale, std::string& error) {
     Stage& stage = Runtime::get().stage();
-    OffscreenRenderer shot(stage.stageWidth(), stage.stageHeight(), scale);
-    if (!shot.ok()) {
-        error = shot.error();
+    std::unique_ptr<OffscreenRenderer> own;
+    OffscreenRenderer* target = offscreen_.get();
+    if (!target || std::abs(scale - 1.0) > 1e-9) {
+        own = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), scale);
+        target = own.get();
+    }
+    if (!target->ok()) {
+        error = target->error();
         return false;
     }
-    shot.draw(stage);
-    return shot.savePng(file, error);
+    // Drawings are rasterized for the size they are shown at; wait for those rasters (no virtual
+    // time passes) so the picture shows the tree as it stands.
+    for (int round = 0; round < 100; ++round) {
+        target->draw(stage);
+        if (target->rastersPending() == 0) break;
+        settle();
+    }
+    if (target == offscreen_.get()) drawnSerial_ = DisplayObject::changeSerial();
+    return target->savePng(file, error);
 }
 
 }  // namespace rt

@@ -21,7 +21,7 @@ class OffscreenRenderer;
 // Loads and rasterizing take no virtual time: before every step the worker pool is drained, so a
 // run with the same input always prints the same lines.
 class HeadlessBackend : public Platform {
-public:
+  public:
     struct Options {
         std::string appDir;
         std::string dataDir;
@@ -75,7 +75,7 @@ public:
     std::string dataDir() const override { return options_.dataDir; }
     double random() override;
 
-private:
+  private:
     void pumpAndDraw();
     void drawIfChanged();
 

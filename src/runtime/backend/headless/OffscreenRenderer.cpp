@@ -6,17 +6,9 @@
 #include <cmath>
 
 #include "runtime/display/Stage.h"
-
-#if __has_include("runtime/render/SdlRenderer.h")
 #include "runtime/render/SdlRenderer.h"
-#define ABCPLAY_HAVE_SDL_RENDERER 1
-#endif
 
 namespace rt {
-
-#ifndef ABCPLAY_HAVE_SDL_RENDERER
-class SdlRenderer {};
-#endif
 
 OffscreenRenderer::OffscreenRenderer(double stageWidth, double stageHeight, double scale) : scale_(scale) {
     int w = std::max(1, static_cast<int>(std::lround(stageWidth * scale)));
@@ -31,9 +23,7 @@ OffscreenRenderer::OffscreenRenderer(double stageWidth, double stageHeight, doub
         error_ = SDL_GetError();
         return;
     }
-#ifdef ABCPLAY_HAVE_SDL_RENDERER
     drawer_ = std::make_unique<SdlRenderer>(renderer_, scale_);
-#endif
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -42,18 +32,21 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int OffscreenRenderer::pixelWidth() const { return surface_ ? surface_->w : 0; }
-int OffscreenRenderer::pixelHeight() const { return surface_ ? surface_->h : 0; }
+int OffscreenRenderer::pixelWidth() const {
+    return surface_ ? surface_->w : 0;
+}
+int OffscreenRenderer::pixelHeight() const {
+    return surface_ ? surface_->h : 0;
+}
+
+unsigned OffscreenRenderer::rastersPending() const {
+    return drawer_ ? drawer_->rastersPending() : 0;
+}
 
 void OffscreenRenderer::draw(const Stage& stage) {
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-    SDL_RenderClear(renderer_);
-#ifdef ABCPLAY_HAVE_SDL_RENDERER
+    drawer_->clear(0xffffff);
     stage.render(*drawer_, DrawState{});
-#else
-    (void)stage;
-#endif
     SDL_RenderPresent(renderer_);
 }
 

@@ -14,7 +14,7 @@ class SdlRenderer;
 // A software SDL renderer over a surface of the stage size times `scale`: the headless frames and
 // the driver's screenshots, with no display at all.
 class OffscreenRenderer {
-public:
+  public:
     OffscreenRenderer(double stageWidth, double stageHeight, double scale);
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -26,10 +26,12 @@ public:
     int pixelHeight() const;
 
     void draw(const Stage& stage);
+    // Drawing rasters asked for by the last draw and not delivered yet.
+    unsigned rastersPending() const;
     bool savePng(const std::string& file, std::string& error) const;
     SDL_Surface* surface() const { return surface_; }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;

@@ -50,12 +50,23 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out + "\"";
@@ -110,7 +121,8 @@ std::string ms(double v) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(HeadlessBackend& backend, Runtime& runtime) : backend_(backend), runtime_(runtime) {}
+ScriptRunner::ScriptRunner(HeadlessBackend& backend, Runtime& runtime)
+    : backend_(backend), runtime_(runtime) {}
 
 int ScriptRunner::run(std::istream& script) {
     backend_.step();
@@ -264,7 +276,8 @@ ScriptRunner::Outcome ScriptRunner::runLine(const std::string& rawLine) {
     } else if (command == "screenshot") {
         if (words.size() != 2) return fail("usage: screenshot FILE.png");
         std::string error;
-        if (!backend_.screenshot(words[1], 1.0, error)) return fail("cannot write " + words[1] + ": " + error);
+        if (!backend_.screenshot(words[1], 1.0, error))
+            return fail("cannot write " + words[1] + ": " + error);
         backend_.emit("screenshot " + words[1] + " " + number(stage.stageWidth()) + "x" +
                       number(stage.stageHeight()));
     } else if (command == "tree") {
@@ -293,10 +306,11 @@ void ScriptRunner::tree(const DisplayObject& root) {
         Rect b = object.getBounds(&stage);
         std::string line = "tree " + std::string(static_cast<std::size_t>(depth) * 2, ' ');
         line += (object.name().empty() ? "-" : object.name()) + " " + className(object) + " " + number(b.x) +
-                "," + number(b.y) + "," + number(b.w) + "," + number(b.h) + " alpha=" + number(object.alpha()) +
-                " visible=" + (object.visible() ? "1" : "0");
+                "," + number(b.y) + "," + number(b.w) + "," + number(b.h) +
+                " alpha=" + number(object.alpha()) + " visible=" + (object.visible() ? "1" : "0");
         if (auto* clip = dynamic_cast<const Clip*>(&object)) {
-            line += " frame=" + std::to_string(clip->currentFrame()) + "/" + std::to_string(clip->totalFrames());
+            line +=
+                " frame=" + std::to_string(clip->currentFrame()) + "/" + std::to_string(clip->totalFrames());
         }
         if (auto* field = dynamic_cast<const TextField*>(&object)) line += " text=" + quoted(field->text());
         backend_.emit(line);
@@ -313,9 +327,8 @@ void ScriptRunner::stats() {
     getrusage(RUSAGE_SELF, &usage);
     backend_.emit("stats frames=" + std::to_string(s.framesDrawn) + " update_median_ms=" +
                   ms(percentile(s.updateMs, 0.5)) + " update_p99_ms=" + ms(percentile(s.updateMs, 0.99)) +
-                  " render_median_ms=" + ms(percentile(s.renderMs, 0.5)) +
-                  " render_p99_ms=" + ms(percentile(s.renderMs, 0.99)) +
-                  " peak_memory_kb=" + std::to_string(usage.ru_maxrss));
+                  " render_median_ms=" + ms(percentile(s.renderMs, 0.5)) + " render_p99_ms=" +
+                  ms(percentile(s.renderMs, 0.99)) + " peak_memory_kb=" + std::to_string(usage.ru_maxrss));
 }
 
 }  // namespace rt

@@ -14,14 +14,14 @@ class DisplayObject;
 // backend: waits on the virtual clock, pointer and key input, activation, screenshots, the display
 // tree and frame statistics. Output goes through the backend's time-stamped lines.
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(HeadlessBackend& backend, Runtime& runtime);
 
     // Runs until the script ends, `quit`, the app exits or a script error. Returns the process exit
     // code: 0, or 1 after a script error ("T error MESSAGE").
     int run(std::istream& script);
 
-private:
+  private:
     enum class Outcome { next, stop, error };
     Outcome runLine(const std::string& line);
     Outcome fail(const std::string& message);

@@ -35,8 +35,9 @@ TestScene::TestScene() {
 
     auto ok = box("okBtn", {50, 100, 200, 80}, 0x3a9d23);
     logTaps(*ok, "okBtn tapped");
-    ok->addEventListener(Event::CLICK,
-                         [](Event&) { Runtime::get().application().navigateToURL("https://abcplay.example/ok"); });
+    ok->addEventListener(Event::CLICK, [](Event&) {
+        Runtime::get().application().navigateToURL("https://abcplay.example/ok");
+    });
     addChild(ok);
 
     auto bad = box("badLinkBtn", {300, 100, 200, 80}, 0xc03030);
@@ -83,9 +84,8 @@ TestScene::TestScene() {
         Runtime::get().log("deactivated");
         Runtime::get().application().setIdleMode(IdleMode::normal);
     });
-    runtime.application().addEventListener(Event::KEY_DOWN, [](Event& e) {
-        Runtime::get().log("key " + e.key);
-    });
+    runtime.application().addEventListener(Event::KEY_DOWN,
+                                           [](Event& e) { Runtime::get().log("key " + e.key); });
 }
 
 }  // namespace rt

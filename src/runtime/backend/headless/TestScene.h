@@ -10,7 +10,7 @@ namespace rt {
 // that log their taps and open addresses, a nested panel, a hidden object, two objects with the
 // same name, a playing clip, and logged swipes, keys and activation.
 class TestScene : public Container {
-public:
+  public:
     TestScene();
 };
 

@@ -1,0 +1,318 @@
+#include "runtime/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "BuildInfo.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/audio/AudioBackend.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/SdlRenderer.h"
+#if __has_include("runtime/backend/sdl/SdlAudio.h")
+#include "runtime/backend/sdl/SdlAudio.h"
+#define ABCPLAY_HAVE_SDL_AUDIO 1
+#endif
+
+namespace rt {
+
+namespace {
+
+constexpr double stageWidthPx = 600;
+constexpr double portraitAspect = 5.0 / 3.0;  // height over width
+// Without working vsync an animating scene would spin; frames are then spaced at least this far.
+constexpr double minFrameMs = 1000.0 / 120.0;
+
+#ifndef ABCPLAY_HAVE_SDL_AUDIO
+// Until the mixer exists: silent voices that end at once.
+class SilentAudio : public AudioBackend {
+  public:
+    VoiceId startVoice(const std::string&, const std::string&, double, Callbacks callbacks) override {
+        Runtime::get().post([cb = std::move(callbacks)] {
+            if (cb.ended) cb.ended();
+        });
+        return next_++;
+    }
+    void stopVoice(VoiceId) override {}
+    void setVoiceVolume(VoiceId, double) override {}
+    void setGlobalVolume(double v) override { global_ = v; }
+    double globalVolume() const override { return global_; }
+
+  private:
+    VoiceId next_ = 1;
+    double global_ = 1;
+};
+#endif
+
+std::string keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Event::KEY_BACK;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Event::KEY_ENTER;
+        case SDLK_BACKSPACE:
+            return "backspace";
+        default:
+            break;
+    }
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// The folder beside the executable when it carries the content, else the source tree.
+std::string findAppDir() {
+    if (char* base = SDL_GetBasePath()) {
+        std::string dir = base;
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::path(dir) / "Assets", ec)) return dir;
+    }
+    return build::sourceDir;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    appDir_ = findAppDir();
+    if (char* pref = SDL_GetPrefPath("abcplay", "abcplay")) {
+        dataDir_ = pref;
+        SDL_free(pref);
+    } else {
+        dataDir_ = ".";
+    }
+
+    // A portrait window as tall as the display allows, with room for the desktop's bars.
+    SDL_Rect usable{0, 0, 800, 1000};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int winH = static_cast<int>(usable.h * 0.92);
+    int winW = static_cast<int>(winH / portraitAspect);
+    if (winW > usable.w) {
+        winW = usable.w;
+        winH = static_cast<int>(winW * portraitAspect);
+    }
+    window_ = SDL_CreateWindow("ABC Play", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(winW, 60),
+                               std::max(winH, 100), SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
+    stageW_ = stageWidthPx;
+    stageH_ = stageWidthPx * pixelH_ / std::max(1, pixelW_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, pixelW_ / stageW_);
+#ifdef ABCPLAY_HAVE_SDL_AUDIO
+    audio_ = std::make_unique<SdlAudio>();
+#else
+    audio_ = std::make_unique<SilentAudio>();
+#endif
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlBackend::log(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void SdlBackend::setIdleMode(IdleMode mode) {
+    if (mode == IdleMode::keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlBackend::openURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) log("cannot open " + url + ": " + SDL_GetError());
+}
+
+void SdlBackend::urlRefused(const std::string& url) {
+    log("url refused " + url);
+}
+
+DeviceInfo SdlBackend::deviceInfo() const {
+    DeviceInfo info;
+    info.manufacturer = SDL_GetPlatform();
+    utsname uts{};
+    info.os = uname(&uts) == 0 ? std::string(uts.sysname) + " " + uts.release : info.manufacturer;
+    int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        info.screenWidth = mode.w;
+        info.screenHeight = mode.h;
+    }
+    float ddpi = 0;
+    info.dpi = SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0
+                   ? static_cast<int>(std::lround(ddpi))
+                   : 96;
+    return info;
+}
+
+double SdlBackend::random() {
+    return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+}
+
+void SdlBackend::toStage(double windowX, double windowY, double& x, double& y) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    x = windowX * stageW_ / std::max(1, w);
+    y = windowY * stageH_ / std::max(1, h);
+}
+
+void SdlBackend::setActive(Runtime& runtime, bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (active) {
+        runtime.application().activate();
+    } else {
+        runtime.application().deactivate();
+    }
+}
+
+void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
+    Stage& stage = runtime.stage();
+    double now = clock_.nowMs();
+    double x = 0, y = 0;
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(runtime, false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(runtime, true);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setActive(runtime, true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setActive(runtime, false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            toStage(e.button.x, e.button.y, x, y);
+            stage.pointerDown(x, y, now, false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            toStage(e.motion.x, e.motion.y, x, y);
+            stage.pointerMove(x, y, now);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            toStage(e.button.x, e.button.y, x, y);
+            stage.pointerUp(x, y, now);
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_ != -1) break;
+            finger_ = e.tfinger.fingerId;
+            stage.pointerDown(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, true);
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.fingerId != finger_) break;
+            stage.pointerMove(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now);
+            break;
+        case SDL_FINGERUP:
+            if (e.tfinger.fingerId != finger_) break;
+            finger_ = -1;
+            stage.pointerUp(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now);
+            break;
+        case SDL_KEYDOWN: {
+            std::string key = keyName(e.key.keysym.sym);
+            if (e.key.repeat && key != "backspace") break;
+            runtime.application().keyDown(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            stage.textInput(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::draw(Runtime& runtime) {
+    drawer_->clear(0xffffff);
+    runtime.stage().render(*drawer_, DrawState{});
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::run(Runtime& runtime) {
+    if (!ok()) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) setActive(runtime, true);
+    double lastPresent = -minFrameMs;
+    SDL_Event e;
+    while (!quit_) {
+        while (!quit_ && SDL_PollEvent(&e)) handle(runtime, e);
+        if (quit_) break;
+        runtime.pump();
+        if (quit_) break;
+
+        if (redraw_ || DisplayObject::changeSerial() != drawnSerial_) {
+            double wait = lastPresent + minFrameMs - clock_.nowMs();
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
+            drawnSerial_ = DisplayObject::changeSerial();
+            redraw_ = false;
+            draw(runtime);  // blocks until the display's refresh
+            lastPresent = clock_.nowMs();
+            continue;
+        }
+
+        // Nothing to draw: sleep until input, the next beat or the next timer.
+        double next = runtime.nextFrameDueMs();
+        if (auto due = runtime.timers().nextDue()) next = std::min(next, *due);
+        double timeout = next - clock_.nowMs();
+        if (timeout <= 0) continue;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout)))) handle(runtime, e);
+    }
+    setActive(runtime, false);
+}
+
+}  // namespace rt

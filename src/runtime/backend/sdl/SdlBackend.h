@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/app/Platform.h"
+#include "runtime/time/Clock.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace rt {
+
+class Runtime;
+class SdlRenderer;
+
+// The real platform: a portrait window fitted to the display, drawn at its physical pixel density
+// on vsync, SDL input, the SDL audio device, the system browser and the per-user data folder.
+// The stage is 600 stage pixels wide and as tall as the window's aspect asks.
+class SdlBackend : public Platform {
+  public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when no window could be made; `error()` says why.
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    double stageWidth() const { return stageW_; }
+    double stageHeight() const { return stageH_; }
+
+    // The event loop: input, the runtime's beat, and a redraw only when the tree changed. Returns
+    // when the app exits or the window is closed.
+    void run(Runtime& runtime);
+
+    // Platform
+    const Clock& clock() const override { return clock_; }
+    void log(const std::string& line) override;
+    void setIdleMode(IdleMode mode) override;
+    void exit() override { quit_ = true; }
+    void openURL(const std::string& url) override;
+    void urlRefused(const std::string& url) override;
+    DeviceInfo deviceInfo() const override;
+    AudioBackend& audio() override { return *audio_; }
+    std::string appDir() const override { return appDir_; }
+    std::string dataDir() const override { return dataDir_; }
+    double random() override;
+
+  private:
+    void handle(Runtime& runtime, const SDL_Event& event);
+    void setActive(Runtime& runtime, bool active);
+    void draw(Runtime& runtime);
+    void toStage(double windowX, double windowY, double& x, double& y) const;
+
+    RealClock clock_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawer_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::string error_, appDir_, dataDir_;
+    double stageW_ = 600, stageH_ = 1000;
+    int pixelW_ = 0, pixelH_ = 0;
+    bool quit_ = false;
+    bool active_ = false;
+    bool redraw_ = true;
+    std::uint64_t drawnSerial_ = 0;
+    std::int64_t finger_ = -1;  // the finger that drives the pointer
+    std::mt19937_64 rng_{std::random_device{}()};
+};
+
+}  // namespace rt
