@@ -15,9 +15,14 @@ class SvgDocument;
 // raster of the right size arrives, the nearest one is drawn stretched. A text that does not parse
 // dispatches Event::IO_ERROR with the parser's message and stays empty.
 class Drawing : public DisplayObject {
-public:
+  public:
     Drawing() = default;
     void loadSvg(std::string svgText);
+
+    // Artwork of the app's own library (a path relative to the app folder, such as
+    // "Assets/Library/Star.svg"), parsed at once and only once per run; laid out on return. A
+    // missing or broken file is logged and gives an empty drawing.
+    static std::shared_ptr<Drawing> fromLibrary(const std::string& relativePath);
 
     bool laidOut() const { return laidOut_; }
     double intrinsicWidth() const { return intrinsicW_; }
@@ -30,10 +35,11 @@ public:
     void setDocument(std::shared_ptr<SvgDocument> document, double w, double h);
     const std::shared_ptr<SvgDocument>& document() const { return document_; }
 
-private:
+  private:
     std::shared_ptr<SvgDocument> document_;
     double intrinsicW_ = 0, intrinsicH_ = 0;
     bool laidOut_ = false;
+    unsigned generation_ = 0;
 };
 
 }  // namespace rt

@@ -15,7 +15,7 @@ enum class TextFieldType { dynamic, input };
 // box follows the text from its left edge. An input field takes typed text while it has focus and
 // dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its text changes.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField();
 
     const std::string& text() const { return text_; }
@@ -69,7 +69,12 @@ public:
     void insertText(const std::string& utf8);
     void deleteBackward();
 
-private:
+    // The text as shaped: legacy-encoded fonts converted to Unicode.
+    const std::string& displayText() const;
+    // Room between the box edge and the text on every side, as the original player had it.
+    static constexpr double gutter = 2;
+
+  private:
     void relayout();
     std::string text_;
     std::string font_ = "SourceSans";
@@ -88,6 +93,10 @@ private:
     int maxChars_ = 0;
     double boxW_ = 100, boxH_ = 100;
     mutable double textW_ = -1, textH_ = -1;  // measured lazily
+    mutable std::string display_;
+    mutable bool displayValid_ = false;
+    void measure() const;
+    bool accepts(char32_t c) const;
 };
 
 }  // namespace rt

@@ -14,14 +14,16 @@ class TextField;
 // the renderer itself applies the stage-to-pixel scale. One implementation over SDL_Renderer serves
 // the window and the headless software target alike.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
                           double cornerRadius) = 0;
-    virtual void drawImage(const Matrix& matrix, const Image& image, double alpha, std::optional<Color> tint) = 0;
+    virtual void drawImage(const Matrix& matrix, const Image& image, double alpha,
+                           std::optional<Color> tint) = 0;
     virtual void drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
                              std::optional<Color> tint) = 0;
-    virtual void drawText(const Matrix& matrix, const TextField& field, double alpha, std::optional<Color> tint) = 0;
+    virtual void drawText(const Matrix& matrix, const TextField& field, double alpha,
+                          std::optional<Color> tint) = 0;
 };
 
 }  // namespace rt

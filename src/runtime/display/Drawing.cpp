@@ -1,0 +1,79 @@
+#include "runtime/display/Drawing.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/app/WorkerPool.h"
+#include "runtime/io/AppPath.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SvgDocument.h"
+
+namespace rt {
+
+void Drawing::loadSvg(std::string svgText) {
+    unsigned generation = ++generation_;
+    auto deliver = guard([this, generation](std::shared_ptr<SvgDocument> doc, const std::string& error) {
+        if (generation != generation_) return;
+        if (!doc) {
+            Event failed(Event::IO_ERROR);
+            failed.data = error;
+            dispatchEvent(failed);
+            return;
+        }
+        setDocument(doc, doc->width(), doc->height());
+        dispatchEvent(Event::LAYOUT);
+    });
+    auto job = [text = std::move(svgText), deliver]() mutable {
+        std::string error;
+        auto doc = SvgDocument::parse(text, &error);
+        Runtime::get().post([deliver, doc, error]() mutable { deliver(doc, error); });
+    };
+    if (Runtime::exists()) Runtime::get().workers().submit(std::move(job));
+}
+
+std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
+    // Parsed documents by path; a failed path stays cached as empty so it is reported once.
+    static std::map<std::string, std::shared_ptr<SvgDocument>> parsed;
+    auto drawing = std::make_shared<Drawing>();
+    auto path = resolveAppPath(relativePath);
+    std::string key = path ? *path : relativePath;
+    auto it = parsed.find(key);
+    if (it == parsed.end()) {
+        std::shared_ptr<SvgDocument> doc;
+        std::ifstream in(path ? *path : std::string(), std::ios::binary);
+        if (!path || !in) {
+            if (Runtime::exists()) Runtime::get().log("Library artwork not found: " + relativePath);
+        } else {
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::string error;
+            doc = SvgDocument::parse(text.str(), &error);
+            if (!doc && Runtime::exists())
+                Runtime::get().log("Library artwork broken: " + relativePath + ": " + error);
+        }
+        it = parsed.emplace(key, doc).first;
+    }
+    if (it->second) drawing->setDocument(it->second, it->second->width(), it->second->height());
+    return drawing;
+}
+
+void Drawing::setDocument(std::shared_ptr<SvgDocument> document, double w, double h) {
+    document_ = std::move(document);
+    intrinsicW_ = w;
+    intrinsicH_ = h;
+    laidOut_ = document_ != nullptr;
+    markChanged();
+}
+
+Rect Drawing::contentBounds() const {
+    if (!laidOut_) return {};
+    return {0, 0, intrinsicW_, intrinsicH_};
+}
+
+void Drawing::draw(Renderer& renderer, const DrawState& state) const {
+    if (document_) renderer.drawDrawing(state.matrix, *this, state.alpha, state.tint);
+}
+
+}  // namespace rt

@@ -1,0 +1,222 @@
+#include "runtime/display/TextField.h"
+
+#include <cmath>
+
+#include "runtime/render/Renderer.h"
+#include "runtime/text/FontLibrary.h"
+#include "runtime/text/KrutiDev.h"
+#include "runtime/text/TextLayout.h"
+
+namespace rt {
+
+namespace {
+template <class T>
+bool assign(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    DisplayObject::markChanged();
+    return true;
+}
+
+// Start of the last UTF-8 code point of `s`.
+size_t lastCodePoint(const std::string& s) {
+    size_t i = s.size();
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) break;
+    }
+    return i;
+}
+
+std::vector<char32_t> codePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += len;
+    }
+    return out;
+}
+
+size_t codePointCount(const std::string& s) {
+    size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+}  // namespace
+
+TextField::TextField() = default;
+
+void TextField::setText(std::string text) {
+    if (!assign(text_, std::move(text))) return;
+    displayValid_ = false;
+    relayout();
+}
+
+void TextField::setFont(std::string font) {
+    if (!assign(font_, std::move(font))) return;
+    displayValid_ = false;
+    relayout();
+}
+
+void TextField::setSize(double size) {
+    if (assign(size_, size)) relayout();
+}
+void TextField::setColor(Color c) {
+    assign(color_, c);
+}
+void TextField::setBackground(bool on) {
+    assign(background_, on);
+}
+void TextField::setBackgroundColor(Color c) {
+    assign(backgroundColor_, c);
+}
+void TextField::setBorder(bool on) {
+    assign(border_, on);
+}
+void TextField::setBorderColor(Color c) {
+    assign(borderColor_, c);
+}
+void TextField::setLeftMargin(double m) {
+    if (assign(leftMargin_, m)) relayout();
+}
+void TextField::setRightMargin(double m) {
+    if (assign(rightMargin_, m)) relayout();
+}
+void TextField::setAlign(Align a) {
+    assign(align_, a);
+}
+void TextField::setBold(bool b) {
+    if (assign(bold_, b)) relayout();
+}
+void TextField::setAutoSize(AutoSize a) {
+    if (assign(autoSize_, a)) relayout();
+}
+void TextField::setMultiline(bool m) {
+    if (assign(multiline_, m)) relayout();
+}
+void TextField::setType(TextFieldType t) {
+    assign(type_, t);
+}
+
+const std::string& TextField::displayText() const {
+    if (!displayValid_) {
+        display_ = FontLibrary::isLegacyEncoded(font_) ? krutiDevToUnicode(text_) : text_;
+        displayValid_ = true;
+    }
+    return display_;
+}
+
+void TextField::measure() const {
+    if (textW_ >= 0) return;
+    int px = std::max(1, static_cast<int>(std::lround(size_)));
+    TTF_Font* f = FontLibrary::shared().font(font_, px, bold_);
+    double k = size_ / px;
+    int wrap = multiline_ ? static_cast<int>((boxW_ - 2 * gutter - leftMargin_ - rightMargin_) / k) : 0;
+    TextLayout layout = TextLayout::make(f, displayText(), multiline_ ? std::max(wrap, 1) : 0);
+    textW_ = layout.width * k;
+    textH_ = layout.height * k;
+}
+
+double TextField::textWidth() const {
+    measure();
+    return textW_;
+}
+
+double TextField::textHeight() const {
+    measure();
+    return textH_;
+}
+
+void TextField::relayout() {
+    textW_ = textH_ = -1;
+    if (autoSize_ == AutoSize::none) return;
+    // The box grows from its left edge; a wrapping field keeps its width and follows in height.
+    if (!multiline_) boxW_ = textWidth() + 2 * gutter + leftMargin_ + rightMargin_;
+    boxH_ = textHeight() + 2 * gutter;
+    markChanged();
+}
+
+double TextField::width() const {
+    return matrix().mapRect(contentBounds()).w;
+}
+double TextField::height() const {
+    return matrix().mapRect(contentBounds()).h;
+}
+
+void TextField::setWidth(double w) {
+    if (!assign(boxW_, std::max(0.0, w))) return;
+    if (multiline_) relayout();
+}
+
+void TextField::setHeight(double h) {
+    assign(boxH_, std::max(0.0, h));
+}
+
+Rect TextField::contentBounds() const {
+    return {0, 0, boxW_, boxH_};
+}
+
+void TextField::draw(Renderer& renderer, const DrawState& state) const {
+    renderer.drawText(state.matrix, *this, state.alpha, state.tint);
+}
+
+bool TextField::accepts(char32_t c) const {
+    if (restrict.empty()) return true;
+    // Ranges ("a-z"), "^" switching to characters refused from there on, "\" escaping.
+    std::vector<char32_t> spec = codePoints(restrict);
+    bool sawAllow = false, allowed = false, excluding = false;
+    for (size_t i = 0; i < spec.size(); ++i) {
+        char32_t a = spec[i];
+        if (a == U'^') {
+            excluding = !excluding;
+            if (!sawAllow && excluding) allowed = true;
+            continue;
+        }
+        if (a == U'\\' && i + 1 < spec.size()) a = spec[++i];
+        char32_t b = a;
+        if (i + 2 < spec.size() && spec[i + 1] == U'-') {
+            b = spec[i + 2];
+            if (b == U'\\' && i + 3 < spec.size()) b = spec[++i + 2];
+            i += 2;
+        }
+        if (!excluding) sawAllow = true;
+        if (c >= a && c <= b) allowed = !excluding;
+    }
+    return allowed;
+}
+
+void TextField::insertText(const std::string& utf8) {
+    if (type_ != TextFieldType::input) return;
+    std::string next = text_;
+    size_t count = codePointCount(next);
+    size_t i = 0;
+    for (char32_t c : codePoints(utf8)) {
+        size_t len = 1;
+        auto b = static_cast<unsigned char>(utf8[i]);
+        len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+        std::string piece = utf8.substr(i, len);
+        i += len;
+        if (maxChars_ > 0 && count >= static_cast<size_t>(maxChars_)) break;
+        if (!accepts(c)) continue;
+        next += piece;
+        ++count;
+    }
+    if (next == text_) return;
+    setText(std::move(next));
+    Event change(Event::CHANGE, true);
+    dispatchEvent(change);
+}
+
+void TextField::deleteBackward() {
+    if (type_ != TextFieldType::input || text_.empty()) return;
+    setText(text_.substr(0, lastCodePoint(text_)));
+    Event change(Event::CHANGE, true);
+    dispatchEvent(change);
+}
+
+}  // namespace rt

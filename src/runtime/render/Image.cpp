@@ -1,0 +1,93 @@
+#include "runtime/render/Image.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace rt {
+
+namespace {
+// Pictures that hold textures, so a renderer can take its textures back before it dies.
+std::mutex registryMutex;
+std::unordered_set<const Image*>& registry() {
+    static std::unordered_set<const Image*> images;
+    return images;
+}
+}  // namespace
+
+std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return nullptr;
+        surface = converted;
+    }
+    return std::shared_ptr<Image>(new Image(surface));
+}
+
+std::shared_ptr<Image> Image::blank(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                    SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0);
+    return std::shared_ptr<Image>(new Image(s));
+}
+
+Image::Image(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
+
+Image::~Image() {
+    dropTextures();
+    SDL_FreeSurface(surface_);
+}
+
+void Image::dropTextures() const {
+    if (uploads_.empty()) return;
+    for (const Upload& u : uploads_) SDL_DestroyTexture(u.texture);
+    uploads_.clear();
+    std::lock_guard lock(registryMutex);
+    registry().erase(this);
+}
+
+SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
+    for (const Upload& u : uploads_) {
+        if (u.renderer == renderer) return u.texture;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (uploads_.empty()) {
+        std::lock_guard lock(registryMutex);
+        registry().insert(this);
+    }
+    uploads_.push_back({renderer, t});
+    return t;
+}
+
+void Image::pixelsChanged() {
+    dropTextures();
+}
+
+void Image::releaseTextures(SDL_Renderer* renderer) {
+    std::vector<const Image*> holders;
+    {
+        std::lock_guard lock(registryMutex);
+        holders.assign(registry().begin(), registry().end());
+    }
+    for (const Image* image : holders) {
+        auto& ups = image->uploads_;
+        auto it =
+            std::find_if(ups.begin(), ups.end(), [&](const Upload& u) { return u.renderer == renderer; });
+        if (it == ups.end()) continue;
+        SDL_DestroyTexture(it->texture);
+        ups.erase(it);
+        if (ups.empty()) {
+            std::lock_guard lock(registryMutex);
+            registry().erase(image);
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace rt {
+
+// A decoded RGBA picture held in memory. Built on any thread; its texture is uploaded lazily, on
+// the app thread, once per SDL_Renderer that draws it, and kept until the picture or the renderer
+// goes away.
+class Image {
+  public:
+    // Takes ownership of `surface` and converts it to RGBA32 (non-premultiplied) when needed.
+    // Returns nullptr for a null surface or a failed conversion.
+    static std::shared_ptr<Image> fromSurface(SDL_Surface* surface);
+    // A blank, fully transparent picture.
+    static std::shared_ptr<Image> blank(int width, int height);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    SDL_Surface* surface() const { return surface_; }
+    std::size_t byteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
+
+    // The texture for `renderer`, uploaded on first use (nullptr if the upload fails).
+    SDL_Texture* texture(SDL_Renderer* renderer) const;
+    // Drops the uploaded copies after the pixels changed.
+    void pixelsChanged();
+
+    // The renderer is about to be destroyed: every picture releases its texture for it.
+    static void releaseTextures(SDL_Renderer* renderer);
+
+  private:
+    explicit Image(SDL_Surface* surface);
+    void dropTextures() const;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    struct Upload {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+    };
+    mutable std::vector<Upload> uploads_;
+};
+
+}  // namespace rt

@@ -1,0 +1,351 @@
+#include "runtime/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/app/WorkerPool.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Image.h"
+#include "runtime/render/SvgDocument.h"
+#include "runtime/text/FontLibrary.h"
+#include "runtime/text/TextLayout.h"
+
+namespace rt {
+
+namespace {
+constexpr int maxRasterSide = 4096;
+
+Color multiply(Color c, Color tint) {
+    auto ch = [](Color v, int shift) { return (v >> shift) & 0xff; };
+    Color r = ch(c, 16) * ch(tint, 16) / 255, g = ch(c, 8) * ch(tint, 8) / 255,
+          b = ch(c, 0) * ch(tint, 0) / 255;
+    return (r << 16) | (g << 8) | b;
+}
+
+Uint8 byte(double v) {
+    return static_cast<Uint8>(std::clamp(std::lround(v * 255), 0L, 255L));
+}
+
+SDL_Color sdlColor(Color c, double alpha) {
+    return {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c), byte(alpha)};
+}
+
+// The outline of a rectangle, with rounded corners when `radius` > 0.
+std::vector<Point> outline(const Rect& r, double radius) {
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    if (radius <= 0) return {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    constexpr int steps = 6;
+    std::vector<Point> pts;
+    const Point centres[4] = {{r.x + r.w - radius, r.y + radius},
+                              {r.x + r.w - radius, r.y + r.h - radius},
+                              {r.x + radius, r.y + r.h - radius},
+                              {r.x + radius, r.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        double start = (corner - 1) * std::numbers::pi / 2;
+        for (int i = 0; i <= steps; ++i) {
+            double t = start + i * (std::numbers::pi / 2) / steps;
+            pts.push_back(
+                {centres[corner].x + radius * std::cos(t), centres[corner].y + radius * std::sin(t)});
+        }
+    }
+    return pts;
+}
+}  // namespace
+
+struct SdlRenderer::Rasters {
+    struct Entry {
+        std::uint64_t doc;
+        std::weak_ptr<SvgDocument> alive;
+        int w, h;
+        std::shared_ptr<Image> image;
+        std::uint64_t used;
+    };
+    std::vector<Entry> entries;
+    std::unordered_set<std::uint64_t> pending;
+    std::size_t bytes = 0;
+    std::size_t budget = std::size_t{128} << 20;
+    std::uint64_t useClock = 0;
+
+    // A raster of about the wanted size, else the nearest one of the document (or nullptr).
+    Entry* find(std::uint64_t doc, int w, int h, bool& exact) {
+        Entry* best = nullptr;
+        double bestScore = 0;
+        for (Entry& e : entries) {
+            if (e.doc != doc) continue;
+            double score = std::abs(std::log(double(e.w) / w)) + std::abs(std::log(double(e.h) / h));
+            if (!best || score < bestScore) best = &e, bestScore = score;
+        }
+        exact = best && std::abs(best->w - w) <= std::max(1, w / 50) &&
+                std::abs(best->h - h) <= std::max(1, h / 50);
+        if (best) best->used = ++useClock;
+        return best;
+    }
+
+    void insert(const std::shared_ptr<SvgDocument>& doc, int w, int h, std::shared_ptr<Image> image) {
+        std::erase_if(entries, [&](const Entry& e) {
+            bool drop = e.alive.expired() || (e.doc == doc->id() && e.w == w && e.h == h);
+            if (drop) bytes -= e.image->byteSize();
+            return drop;
+        });
+        bytes += image->byteSize();
+        entries.push_back({doc->id(), doc, w, h, std::move(image), ++useClock});
+        while (bytes > budget && entries.size() > 1) {
+            auto oldest = std::min_element(entries.begin(), entries.end(),
+                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            bytes -= oldest->image->byteSize();
+            entries.erase(oldest);
+        }
+    }
+};
+
+struct SdlRenderer::Texts {
+    struct Entry {
+        std::weak_ptr<void> alive;
+        std::string key;
+        std::shared_ptr<Image> image;
+        double k = 1;  // stage pixels per font pixel
+        int lastLineWidth = 0, lines = 0, lineSkip = 0, lineHeight = 0;
+    };
+    std::unordered_map<const TextField*, Entry> entries;
+    std::size_t sweepAt = 64;
+
+    void sweep() {
+        if (entries.size() < sweepAt) return;
+        std::erase_if(entries, [](const auto& kv) { return kv.second.alive.expired(); });
+        sweepAt = std::max<std::size_t>(64, entries.size() * 2);
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
+    : renderer_(renderer),
+      scale_(scale),
+      rasters_(std::make_shared<Rasters>()),
+      texts_(std::make_unique<Texts>()) {}
+
+SdlRenderer::~SdlRenderer() {
+    Image::releaseTextures(renderer_);
+}
+
+void SdlRenderer::setRasterBudget(std::size_t bytes) {
+    rasters_->budget = bytes;
+}
+std::size_t SdlRenderer::rasterBytes() const {
+    return rasters_->bytes;
+}
+unsigned SdlRenderer::rastersPending() const {
+    return static_cast<unsigned>(rasters_->pending.size());
+}
+
+void SdlRenderer::clear(Color color) {
+    SDL_Color c = sdlColor(color, 1);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
+                           double cornerRadius) {
+    if (rect.empty() || alpha <= 0) return;
+    Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
+    SDL_Color c = sdlColor(color, alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (cornerRadius <= 0 && m.b == 0 && m.c == 0) {
+        Point p = m.apply({rect.x, rect.y}), q = m.apply({rect.x + rect.w, rect.y + rect.h});
+        SDL_FRect r{float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)),
+                    float(std::abs(q.y - p.y))};
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    std::vector<Point> pts = outline(rect, cornerRadius);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(pts.size() + 1);
+    Point centre = m.apply({rect.x + rect.w / 2, rect.y + rect.h / 2});
+    verts.push_back({{float(centre.x), float(centre.y)}, c, {0, 0}});
+    for (const Point& p : pts) {
+        Point q = m.apply(p);
+        verts.push_back({{float(q.x), float(q.y)}, c, {0, 0}});
+    }
+    std::vector<int> indices;
+    int n = static_cast<int>(pts.size());
+    for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(),
+                       int(indices.size()));
+}
+
+void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
+                              std::optional<Color> tint) {
+    if (alpha <= 0 || local.empty()) return;
+    SDL_Texture* texture = image.texture(renderer_);
+    if (!texture) return;
+    SDL_SetTextureAlphaMod(texture, byte(alpha));
+    Color mod = tint ? *tint : 0xffffff;
+    SDL_SetTextureColorMod(texture, Uint8(mod >> 16), Uint8(mod >> 8), Uint8(mod));
+
+    Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
+    double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (sx * local.w < 0.01 || sy * local.h < 0.01) return;
+    double det = m.a * m.d - m.b * m.c;
+    bool orthogonal = std::abs(m.a * m.c + m.b * m.d) <= 1e-6 * sx * sy;
+    if (!orthogonal) {
+        // Skewed: two textured triangles.
+        SDL_Color white{255, 255, 255, 255};
+        Point p[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
+                      m.apply({local.x + local.w, local.y + local.h}), m.apply({local.x, local.y + local.h})};
+        SDL_Vertex v[4] = {{{float(p[0].x), float(p[0].y)}, white, {0, 0}},
+                           {{float(p[1].x), float(p[1].y)}, white, {1, 0}},
+                           {{float(p[2].x), float(p[2].y)}, white, {1, 1}},
+                           {{float(p[3].x), float(p[3].y)}, white, {0, 1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+        return;
+    }
+    Point c = m.apply({local.x + local.w / 2, local.y + local.h / 2});
+    double w = local.w * sx, h = local.h * sy;
+    SDL_FRect dst{float(c.x - w / 2), float(c.y - h / 2), float(w), float(h)};
+    double angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (std::abs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+    }
+}
+
+void SdlRenderer::drawImage(const Matrix& matrix, const Image& image, double alpha,
+                            std::optional<Color> tint) {
+    drawTexture(matrix, image, {0, 0, double(image.width()), double(image.height())}, alpha, tint);
+}
+
+void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
+                              std::optional<Color> tint) {
+    const std::shared_ptr<SvgDocument>& doc = drawing.document();
+    if (!doc || alpha <= 0) return;
+    Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
+    Rect local{0, 0, drawing.intrinsicWidth(), drawing.intrinsicHeight()};
+    double pw = local.w * std::hypot(m.a, m.b), ph = local.h * std::hypot(m.c, m.d);
+    if (pw < 0.5 || ph < 0.5) return;
+    double fit = std::min(1.0, maxRasterSide / std::max(pw, ph));
+    int w = std::max(1, int(std::lround(pw * fit))), h = std::max(1, int(std::lround(ph * fit)));
+
+    bool exact = false;
+    Rasters::Entry* raster = rasters_->find(doc->id(), w, h, exact);
+    if (!exact && !rasters_->pending.contains(doc->id())) {
+        if (!Runtime::exists()) {
+            if (auto image = doc->rasterize(w, h)) rasters_->insert(doc, w, h, std::move(image));
+            raster = rasters_->find(doc->id(), w, h, exact);
+        } else {
+            // One raster per document on the way at a time; a size that keeps changing (a tween)
+            // is caught up with when the previous one arrives.
+            rasters_->pending.insert(doc->id());
+            std::weak_ptr<Rasters> cache = rasters_;
+            Runtime::get().workers().submit([doc, w, h, cache] {
+                auto image = doc->rasterize(w, h);
+                Runtime::get().post([doc, w, h, cache, image]() mutable {
+                    auto rasters = cache.lock();
+                    if (!rasters) return;
+                    rasters->pending.erase(doc->id());
+                    if (image) rasters->insert(doc, w, h, std::move(image));
+                    DisplayObject::markChanged();
+                });
+            });
+        }
+    }
+    if (raster) {
+        std::shared_ptr<Image> keep = raster->image;
+        drawTexture(matrix, *keep, local, alpha, tint);
+    }
+}
+
+void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double alpha,
+                           std::optional<Color> tint) {
+    if (alpha <= 0) return;
+    const double boxW = field.contentBounds().w, boxH = field.contentBounds().h;
+    const double g = TextField::gutter;
+    if (field.background()) {
+        Color bg = tint ? multiply(field.backgroundColor(), *tint) : field.backgroundColor();
+        fillRect(matrix, {0, 0, boxW, boxH}, bg, alpha, 0);
+    }
+    if (field.border()) {
+        Color bc = tint ? multiply(field.borderColor(), *tint) : field.borderColor();
+        double t = 1;
+        fillRect(matrix, {0, 0, boxW, t}, bc, alpha, 0);
+        fillRect(matrix, {0, boxH - t, boxW, t}, bc, alpha, 0);
+        fillRect(matrix, {0, t, t, boxH - 2 * t}, bc, alpha, 0);
+        fillRect(matrix, {boxW - t, t, t, boxH - 2 * t}, bc, alpha, 0);
+    }
+
+    int fontPx = std::max(1, int(std::lround(field.size() * scale_)));
+    double k = field.size() / fontPx;
+    double avail = boxW - 2 * g - field.leftMargin() - field.rightMargin();
+    int wrap = field.multiline() ? std::max(1, int(avail / k)) : 0;
+    const std::string& text = field.displayText();
+    std::string key = text;
+    key += '\x1f' + field.font() + '\x1f' + std::to_string(fontPx) + '\x1f' + std::to_string(wrap) + '\x1f' +
+           char('0' + field.bold()) + char('0' + int(field.align()));
+
+    texts_->sweep();
+    Texts::Entry& entry = texts_->entries[&field];
+    if (entry.alive.expired() || entry.key != key) {
+        entry = {};
+        entry.alive = field.lifetime();
+        entry.key = key;
+        entry.k = k;
+        TTF_Font* font = FontLibrary::shared().font(field.font(), fontPx, field.bold());
+        TextLayout layout = TextLayout::make(font, text, wrap);
+        entry.lines = int(layout.lines.size());
+        entry.lastLineWidth = layout.lineWidths.empty() ? 0 : layout.lineWidths.back();
+        entry.lineSkip = layout.lineSkip;
+        entry.lineHeight = layout.lineHeight;
+        if (font && layout.width > 0 && layout.height > 0) {
+            // Glyphs are drawn white and coloured by the texture's colour mod, so a colour or tint
+            // change needs no new picture.
+            auto block = Image::blank(layout.width, layout.height);
+            for (size_t i = 0; block && i < layout.lines.size(); ++i) {
+                if (layout.lines[i].empty()) continue;
+                SDL_Surface* line =
+                    TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), {255, 255, 255, 255});
+                if (!line) continue;
+                int lw = layout.lineWidths[i];
+                int x = field.align() == TextField::Align::center  ? (layout.width - lw) / 2
+                        : field.align() == TextField::Align::right ? layout.width - lw
+                                                                   : 0;
+                SDL_Rect to{x, int(i) * layout.lineSkip, line->w, line->h};
+                SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(line, nullptr, block->surface(), &to);
+                SDL_FreeSurface(line);
+            }
+            entry.image = std::move(block);
+        }
+    }
+
+    Color color = tint ? multiply(field.color(), *tint) : field.color();
+    double blockW = entry.image ? entry.image->width() * entry.k : 0;
+    double x = g + field.leftMargin();
+    if (field.align() == TextField::Align::center)
+        x += (avail - blockW) / 2;
+    else if (field.align() == TextField::Align::right)
+        x = boxW - g - field.rightMargin() - blockW;
+    if (entry.image) {
+        Rect local{x, g, blockW, entry.image->height() * entry.k};
+        drawTexture(matrix, *entry.image, local, alpha, color);
+    }
+    if (field.type() == TextFieldType::input && Runtime::exists() &&
+        Runtime::get().stage().focus().get() == &field) {
+        int line = std::max(0, entry.lines - 1);
+        Rect caret{x + entry.lastLineWidth * entry.k, g + line * entry.lineSkip * entry.k,
+                   std::max(1.0, 1 / scale_), std::max(entry.lineHeight * entry.k, field.size())};
+        fillRect(matrix, caret, color, alpha, 0);
+    }
+}
+
+}  // namespace rt

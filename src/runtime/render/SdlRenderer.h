@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "runtime/render/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+// The Renderer over an SDL_Renderer: the window's, or a software one on an SDL_Surface for
+// headless runs. Stage coordinates are multiplied by `scale` to give physical pixels. Drawings
+// are rasterized on workers at the pixel size they are shown and kept in a memory-capped cache;
+// text is shaped with SDL_ttf at its pixel size and re-rendered only when the field changes.
+class SdlRenderer : public Renderer {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, double scale);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
+    // Upper bound for cached drawing rasters, in bytes.
+    void setRasterBudget(std::size_t bytes);
+    std::size_t rasterBytes() const;
+    // Rasters asked for and not yet delivered.
+    unsigned rastersPending() const;
+
+    // Fills the whole target (start of a frame).
+    void clear(Color color);
+
+    void fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
+                  double cornerRadius) override;
+    void drawImage(const Matrix& matrix, const Image& image, double alpha,
+                   std::optional<Color> tint) override;
+    void drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
+                     std::optional<Color> tint) override;
+    void drawText(const Matrix& matrix, const TextField& field, double alpha,
+                  std::optional<Color> tint) override;
+
+  private:
+    void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
+                     std::optional<Color> tint);
+    SDL_Renderer* renderer_;
+    double scale_;
+    struct Rasters;
+    std::shared_ptr<Rasters> rasters_;
+    struct Texts;
+    std::unique_ptr<Texts> texts_;
+};
+
+}  // namespace rt

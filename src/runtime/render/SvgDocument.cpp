@@ -1,0 +1,113 @@
+#include "runtime/render/SvgDocument.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "runtime/render/Image.h"
+
+namespace rt {
+
+namespace {
+std::atomic<std::uint64_t> nextId{1};
+
+// cairo's ARGB32 is premultiplied, native-endian; SDL wants straight alpha, so divide the colour
+// back out, or semi-transparent edges come out dark.
+void unpremultiply(const unsigned char* src, int srcStride, SDL_Surface* dst) {
+    for (int y = 0; y < dst->h; ++y) {
+        auto* in = reinterpret_cast<const std::uint32_t*>(src + y * srcStride);
+        auto* out = static_cast<std::uint8_t*>(dst->pixels) + y * dst->pitch;
+        for (int x = 0; x < dst->w; ++x, out += 4) {
+            std::uint32_t p = in[x];
+            std::uint32_t a = p >> 24;
+            std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min<std::uint32_t>(255, (r * 255 + a / 2) / a);
+                g = std::min<std::uint32_t>(255, (g * 255 + a / 2) / a);
+                b = std::min<std::uint32_t>(255, (b * 255 + a / 2) / a);
+            }
+            out[0] = static_cast<std::uint8_t>(r);
+            out[1] = static_cast<std::uint8_t>(g);
+            out[2] = static_cast<std::uint8_t>(b);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+}  // namespace
+
+std::shared_ptr<SvgDocument> SvgDocument::parse(const std::string& text, std::string* error) {
+    GError* err = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);
+    if (!handle) {
+        if (error) *error = err && err->message ? err->message : "SVG parse error";
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    auto doc = std::shared_ptr<SvgDocument>(new SvgDocument(handle));
+    if (doc->width_ <= 0 || doc->height_ <= 0) {
+        if (error) *error = "SVG has no size";
+        return nullptr;
+    }
+    return doc;
+}
+
+SvgDocument::SvgDocument(RsvgHandle* handle) : handle_(handle), id_(nextId++) {
+    rsvg_handle_set_dpi(handle_, 96);
+    gdouble w = 0, h = 0;
+    gboolean hasW = FALSE, hasH = FALSE, hasViewBox = FALSE;
+    RsvgLength lw{}, lh{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle_, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle_, &w, &h) && w > 0 && h > 0) {
+        width_ = w, height_ = h;
+    } else if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+        width_ = viewBox.width, height_ = viewBox.height;
+    } else {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        RsvgDimensionData dim{};
+        rsvg_handle_get_dimensions(handle_, &dim);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        width_ = dim.width, height_ = dim.height;
+    }
+}
+
+SvgDocument::~SvgDocument() {
+    g_object_unref(handle_);
+}
+
+std::shared_ptr<Image> SvgDocument::rasterize(int pixelWidth, int pixelHeight) const {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(cs);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(cs);
+    // Scale to the full target and render into the intrinsic viewport, so a non-uniform size
+    // stretches the picture the way the display object is stretched.
+    cairo_scale(cr, pixelWidth / width_, pixelHeight / height_);
+    RsvgRectangle viewport{0, 0, width_, height_};
+    {
+        std::lock_guard lock(mutex_);
+        GError* err = nullptr;
+        rsvg_handle_render_document(handle_, cr, &viewport, &err);
+        if (err) g_error_free(err);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(cs);
+
+    std::shared_ptr<Image> image;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        unpremultiply(cairo_image_surface_get_data(cs), cairo_image_surface_get_stride(cs), s);
+        image = Image::fromSurface(s);
+    }
+    cairo_surface_destroy(cs);
+    return image;
+}
+
+}  // namespace rt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rt {
+
+// The app's fonts by the system's font names ("CeesHand", "SourceSans", "MyriadPro", "KrutiDev"),
+// opened from Assets/Fonts/ at the sizes asked for, one font object per file, size and style.
+// Devanagari fonts get their script set, since HarfBuzz does not guess it. App thread only.
+class FontLibrary {
+  public:
+    static FontLibrary& shared();
+    ~FontLibrary();
+
+    // nullptr when no font file can be opened (logged once).
+    TTF_Font* font(const std::string& name, int pixelSize, bool bold = false);
+    // The file a font name maps to, or empty.
+    std::string fileFor(const std::string& name);
+    // Texts in this font are legacy-encoded and converted before shaping.
+    static bool isLegacyEncoded(const std::string& name) { return name == "KrutiDev"; }
+
+    // Where to look first (default: the app folder's Assets/Fonts).
+    void setFontFolder(std::string folder);
+
+  private:
+    FontLibrary() = default;
+    std::string fontFolder() const;
+    std::string folder_;
+    std::map<std::string, std::string> files_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+    bool reportedMissing_ = false;
+};
+
+}  // namespace rt

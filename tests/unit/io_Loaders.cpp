@@ -1,0 +1,105 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "runtime/io/ImageLoader.h"
+#include "runtime/io/TextLoader.h"
+#include "runtime/render/Image.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+TestRuntime::Options fixtures() {
+    TestRuntime::Options o;
+    o.appDir = std::string(ABCPLAY_FIXTURES) + "/render";
+    return o;
+}
+
+struct Recorder {
+    std::vector<std::string> events;
+    void listen(rt::EventDispatcher& d) {
+        for (const char* type : {rt::Event::COMPLETE, rt::Event::IO_ERROR}) {
+            d.addEventListener(type, [this](rt::Event& e) { events.push_back(e.type() + " " + e.data); });
+        }
+    }
+};
+
+TEST(TextLoader, DeliversTheTextLater) {
+    TestRuntime t(fixtures());
+    auto loader = std::make_shared<rt::TextLoader>();
+    Recorder r;
+    r.listen(*loader);
+    loader->load("hello.txt");
+    EXPECT_TRUE(r.events.empty());
+    t.settle();
+    EXPECT_EQ(r.events, std::vector<std::string>{"complete hello\nworld\n"});
+    EXPECT_EQ(loader->path(), "hello.txt");
+}
+
+TEST(TextLoader, MissingOrRefusedFileGivesOneIoError) {
+    TestRuntime t(fixtures());
+    for (const char* path : {"missing.txt", "../render/hello.txt", "/etc/hostname"}) {
+        auto loader = std::make_shared<rt::TextLoader>();
+        Recorder r;
+        r.listen(*loader);
+        loader->load(path);
+        t.settle();
+        ASSERT_EQ(r.events.size(), 1u) << path;
+        EXPECT_EQ(r.events[0].rfind("ioError ", 0), 0u) << r.events[0];
+        EXPECT_GT(r.events[0].size(), 8u) << "carries the error text";
+    }
+}
+
+TEST(TextLoader, CloseAndReloadCancelEarlierDeliveries) {
+    TestRuntime t(fixtures());
+    auto loader = std::make_shared<rt::TextLoader>();
+    Recorder r;
+    r.listen(*loader);
+    loader->load("hello.txt");
+    loader->close();
+    t.settle();
+    EXPECT_TRUE(r.events.empty());
+    loader->load("missing.txt");
+    loader->load("hello.txt");
+    t.settle();
+    EXPECT_EQ(r.events, std::vector<std::string>{"complete hello\nworld\n"});
+
+    loader->load("hello.txt");
+    loader.reset();
+    t.settle();  // a loader dropped mid-load is not called back
+}
+
+TEST(ImageLoader, DecodesAPngToStraightRgba) {
+    TestRuntime t(fixtures());
+    auto loader = std::make_shared<rt::ImageLoader>();
+    Recorder r;
+    r.listen(*loader);
+    loader->load("rgba-4x3.png");
+    t.settle();
+    ASSERT_EQ(r.events, std::vector<std::string>{"complete "});
+    const auto& image = loader->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 4);
+    EXPECT_EQ(image->height(), 3);
+    auto* px = static_cast<const Uint8*>(image->surface()->pixels);
+    EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{0, 0, 255, 255}));
+    const Uint8* last = px + 2 * image->surface()->pitch + 3 * 4;
+    EXPECT_EQ(last[0], 255);
+    EXPECT_EQ(last[1], 0);
+    EXPECT_NEAR(last[3], 128, 1);
+}
+
+TEST(ImageLoader, MissingOrBrokenPictureGivesOneIoError) {
+    TestRuntime t(fixtures());
+    for (const char* path : {"missing.png", "broken.png", "../x.png"}) {
+        auto loader = std::make_shared<rt::ImageLoader>();
+        Recorder r;
+        r.listen(*loader);
+        loader->load(path);
+        t.settle();
+        ASSERT_EQ(r.events.size(), 1u) << path;
+        EXPECT_EQ(r.events[0].rfind("ioError ", 0), 0u) << r.events[0];
+        EXPECT_FALSE(loader->image());
+    }
+}
+
+}  // namespace

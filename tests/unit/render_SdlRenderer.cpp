@@ -1,0 +1,170 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Image.h"
+#include "runtime/render/SdlRenderer.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+// A 600 x 1000 stage drawn at scale 0.5 on a software target of 300 x 500 pixels.
+class Target {
+  public:
+    explicit Target(double scale = 0.5) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(600 * scale), int(1000 * scale), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        renderer_ = std::make_unique<rt::SdlRenderer>(sdl_, scale);
+    }
+    ~Target() {
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    rt::SdlRenderer& r() { return *renderer_; }
+    void frame(const rt::DisplayObject& root) {
+        renderer_->clear(0xffffff);
+        root.render(*renderer_, {});
+        SDL_RenderPresent(sdl_);
+    }
+    // Pixel at a physical position, as 0xRRGGBB.
+    rt::Color at(int x, int y) const {
+        Uint32 p = static_cast<Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
+        return (r << 16) | (g << 8) | b;
+    }
+
+  private:
+    SDL_Surface* surface_;
+    SDL_Renderer* sdl_;
+    std::unique_ptr<rt::SdlRenderer> renderer_;
+};
+
+TEST(SdlRenderer, FillsRectanglesInStageCoordinates) {
+    TestRuntime t;
+    Target target;
+    auto s = std::make_shared<rt::Shape>();
+    s->fillRect({100, 100, 200, 100}, 0xff0000);
+    target.frame(*s);
+    EXPECT_EQ(target.at(51, 51), 0xff0000u);
+    EXPECT_EQ(target.at(149, 99), 0xff0000u);
+    EXPECT_EQ(target.at(49, 51), 0xffffffu);
+    EXPECT_EQ(target.at(151, 75), 0xffffffu);
+}
+
+TEST(SdlRenderer, RotatesAndRoundsRectangles) {
+    TestRuntime t;
+    Target target;
+    auto s = std::make_shared<rt::Shape>();
+    s->fillRect({0, 0, 200, 40}, 0x0000ff);
+    s->setX(300);
+    s->setY(100);
+    s->setRotation(90);  // now covers x 260..300, y 100..300
+    target.frame(*s);
+    EXPECT_EQ(target.at(140, 100), 0x0000ffu);
+    EXPECT_EQ(target.at(160, 60), 0xffffffu);
+    EXPECT_EQ(target.at(140, 45), 0xffffffu);
+
+    auto round = std::make_shared<rt::Shape>();
+    round->fillRect({0, 0, 200, 200}, 0x00ff00, 1, 60);
+    target.frame(*round);
+    EXPECT_EQ(target.at(2, 2), 0xffffffu) << "corner cut away";
+    EXPECT_EQ(target.at(50, 50), 0x00ff00u);
+    EXPECT_EQ(target.at(50, 1), 0x00ff00u) << "straight edge kept";
+}
+
+TEST(SdlRenderer, BitmapsTakeAlphaAndTint) {
+    TestRuntime t;
+    Target target;
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    auto image = rt::Image::fromSurface(white);
+    auto b = std::make_shared<rt::Bitmap>(image);
+    b->setScaleX(10);
+    b->setScaleY(10);
+    b->setTint(0x00ff00);
+    target.frame(*b);
+    EXPECT_EQ(target.at(50, 50), 0x00ff00u);
+    b->setAlpha(0.5);
+    target.frame(*b);
+    rt::Color half = target.at(50, 50);
+    EXPECT_NEAR(int(half >> 16), 128, 3);
+    EXPECT_EQ((half >> 8) & 0xff, 255u);
+    EXPECT_EQ(target.at(101, 50), 0xffffffu);
+}
+
+TEST(SdlRenderer, DrawingsArriveAtTheirShownSize) {
+    TestRuntime t;
+    Target target(1.0);
+    auto d = std::make_shared<rt::Drawing>();
+    d->loadSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#ff00ff"/></svg>)");
+    t.settle();
+    ASSERT_TRUE(d->laidOut());
+    d->setWidth(360);
+    d->setHeight(360);
+    target.frame(*d);
+    EXPECT_EQ(target.at(100, 100), 0xffffffu) << "no raster yet: nothing drawn, one on the way";
+    EXPECT_EQ(target.r().rastersPending(), 1u);
+    auto serial = rt::DisplayObject::changeSerial();
+    t.settle();
+    EXPECT_NE(rt::DisplayObject::changeSerial(), serial) << "an arrived raster asks for a redraw";
+    EXPECT_EQ(target.r().rastersPending(), 0u);
+    target.frame(*d);
+    EXPECT_EQ(target.at(100, 100), 0xff00ffu);
+    EXPECT_EQ(target.r().rasterBytes(), 360u * 360 * 4);
+
+    // Grown: the old raster is drawn stretched while the new one is made.
+    d->setWidth(500);
+    d->setHeight(500);
+    target.frame(*d);
+    EXPECT_EQ(target.at(450, 450), 0xff00ffu);
+    EXPECT_EQ(target.r().rastersPending(), 1u);
+    t.settle();
+    target.frame(*d);
+    EXPECT_EQ(target.r().rasterBytes(), (360u * 360 + 500u * 500) * 4);
+
+    // Over budget: the least recently used raster goes.
+    target.r().setRasterBudget(600 * 600 * 4);
+    d->setWidth(400);
+    d->setHeight(400);
+    target.frame(*d);
+    t.settle();
+    EXPECT_LE(target.r().rasterBytes(), 600u * 600 * 4);
+}
+
+TEST(SdlRenderer, TextIsDrawnInItsColourInsideItsBox) {
+    TestRuntime t;
+    Target target(1.0);
+    auto f = std::make_shared<rt::TextField>();
+    f->setSize(40);
+    f->setColor(0x0000ff);
+    f->setBackground(true);
+    f->setBackgroundColor(0xffff00);
+    f->setText("HHHH");
+    f->setAutoSize(rt::AutoSize::left);
+    f->setX(100);
+    f->setY(200);
+    target.frame(*f);
+    int ink = 0, outside = 0;
+    for (int y = 180; y < 300; ++y) {
+        for (int x = 80; x < 400; ++x) {
+            rt::Color c = target.at(x, y);
+            bool inBox = x >= 100 && x < 100 + f->width() && y >= 200 && y < 200 + f->height();
+            if (c == 0x0000ff) ++ink;
+            if (!inBox && c != 0xffffff) ++outside;
+        }
+    }
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(target.at(101, 201), 0xffff00u) << "background in the gutter";
+}
+
+}  // namespace
