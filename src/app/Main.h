@@ -27,7 +27,19 @@ class Main : public rt::Container {
     std::shared_ptr<Service> dataService_;
 
     // ---- shell half ----------------------------------------------------------------------------
-    // Splash, main menu, screen switching, menu bar, info panel and the back key's routing are the
-    // shell half of this class. It fills in initScreen() and onBack(), and adds its members below.
+    // Splash, main menu, screen switching, menu bar, info panel and the back key's routing. Start-up
+    // ends in initScreen(); onBack() above so far only keeps the back key from closing the app.
+    // The operations below are the shell half's to define (and to reshape as it needs); its state
+    // (splash box, music player, logo, title and menu boxes, menu bar, current and last screens,
+    // the one dialog, the info panel) goes here too.
     void initScreen();
+    void loadAlphabets();
+    void loadBingo();
+    void loadPopping();
+    void loadRide();
+    void onMenuSelect(rt::Event& event);
+    void checkFeedback();
+    void showFeedbackAlert();
+    void onOK(rt::Event& event);
+    void onLater(rt::Event& event);
 };
