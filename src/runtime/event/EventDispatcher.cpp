@@ -12,25 +12,25 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
-    std::erase_if(listeners_, [&type](const Entry& e) { return e.type == type; });
+    std::erase_if(listeners_, [&type](const ListenerEntry& e) { return e.type == type; });
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&type](const Entry& e) { return e.type == type; });
+    return std::any_of(listeners_.begin(), listeners_.end(), [&type](const ListenerEntry& e) { return e.type == type; });
 }
 
 void EventDispatcher::deliver(Event& event) {
     std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
-    for (const Entry& e : listeners_)
+    for (const ListenerEntry& e : listeners_)
         if (e.type == event.type()) snapshot.emplace_back(e.id, e.fn);
     event.currentTarget_ = this;
     for (auto& [id, fn] : snapshot) {
         bool stillRegistered = std::any_of(listeners_.begin(), listeners_.end(),
-                                           [id = id](const Entry& e) { return e.id == id; });
+                                           [id = id](const ListenerEntry& e) { return e.id == id; });
         if (!stillRegistered) continue;
         (*fn)(event);
         if (event.immediateStopped_) break;

@@ -55,14 +55,14 @@ protected:
     virtual void listenerAdded(const std::string& /*type*/) {}
 
 private:
-    struct Entry {
+    struct ListenerEntry {
         ListenerId id;
         std::string type;
         std::shared_ptr<Listener> fn;
     };
     void deliver(Event& event);
 
-    std::vector<Entry> listeners_;
+    std::vector<ListenerEntry> listeners_;
     std::shared_ptr<char> token_ = std::make_shared<char>();
     static inline ListenerId nextId_ = 1;
 };
