@@ -11,7 +11,7 @@ using VoiceId = std::uint64_t;
 // The backend's mixer: one voice per play. Callbacks always arrive later, on the app thread
 // (through Runtime::post), never inside startVoice.
 class AudioBackend {
-public:
+  public:
     struct Callbacks {
         std::function<void()> loaded;                   // the whole file has arrived
         std::function<void(const std::string&)> error;  // cannot be loaded; the platform's text

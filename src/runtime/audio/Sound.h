@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/event/EventDispatcher.h"
@@ -10,41 +11,48 @@ namespace rt {
 
 // A playing voice. Dispatches Event::SOUND_COMPLETE when it ends on its own (not after stop()).
 class SoundChannel : public EventDispatcher {
-public:
+  public:
     void stop();
     void setVolume(double volume);
     double volume() const { return volume_; }
     VoiceId voice() const { return voice_; }
 
-private:
+  private:
     friend class Sound;
     VoiceId voice_ = 0;
     double volume_ = 1;
     bool stopped_ = false;
+    bool failed_ = false;  // its file could not be loaded
+    // Paths that failed, one after the other, in the run of plays that led to this one.
+    std::vector<std::string> failedRun_;
 };
 
 // An MP3 file relative to the app folder, streamed as it plays. load() starts reading; play() may
 // be called at once and gives a new channel at volume 1 every time. Event::COMPLETE when the file
 // has fully arrived, Event::IO_ERROR with the platform's text in `data` when it cannot be loaded;
 // a channel of a file that cannot be loaded ends right after the error, and a sound that already
-// failed plays no further channels (so a loop over a missing file reports once and stops).
+// failed plays no further channels (so a loop over a missing file reports once and stops). The
+// same holds across sounds: a play started from the end of a failed channel, for a path that
+// already failed in that unbroken run of failures, reports nothing and never ends, so a looping
+// list of missing files cannot restart itself for ever.
 class Sound : public EventDispatcher {
-public:
+  public:
     void load(const std::string& relativePath);
     std::shared_ptr<SoundChannel> play();
     // Stops streaming. Returns false when there is no open stream (never loaded or fully loaded).
     bool close();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     bool failed_ = false;
     bool streaming_ = false;
+    std::vector<VoiceId> voices_;
 };
 
 // The global volume above every channel.
 class SoundMixer {
-public:
+  public:
     static void setGlobalVolume(double volume);
     static double globalVolume();
 };

@@ -1,0 +1,114 @@
+#include "app/media/SoundPlayer.h"
+
+#include "app/model/Model.h"
+#include "runtime/app/Runtime.h"
+
+SoundPlayer::~SoundPlayer() {
+    cancelRestart();
+}
+
+void SoundPlayer::playSound(const std::string& names, bool loop, double delay) {
+    allSnds = names;
+    play(names, loop, delay);
+}
+
+void SoundPlayer::play(const std::string& names, bool loop, double restartDelay) {
+    cancelRestart();
+    isLooping = loop;
+    delay = restartDelay;
+    // A comma in first position does not make a list.
+    std::size_t comma = names.find(',');
+    if (comma != std::string::npos && comma > 0) {
+        urls.clear();
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t end = names.find(',', start);
+            urls.push_back(names.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        delay = 0;
+        playFile(urls[0]);
+        sid = 1;
+        return;
+    }
+    playFile(names);
+}
+
+void SoundPlayer::playFile(const std::string& name) {
+    url = Model::sndPath + name;
+    if (channel) channel->stop();
+    snd = std::make_shared<rt::Sound>();
+    snd->addEventListener(rt::Event::COMPLETE, guard([this](rt::Event&) { dispatchEvent(LOADED); }));
+    snd->addEventListener(rt::Event::IO_ERROR, guard([this, file = url](rt::Event& e) {
+                              Model::track("Sound file not found: " + file + ", ErrorText: " + e.data);
+                              rt::Event error(IO_ERROR);
+                              error.data = "SoundError: " + e.data;
+                              dispatchEvent(error);
+                          }));
+    snd->load(url);
+    listen(snd->play());
+    isPlaying = true;
+}
+
+void SoundPlayer::listen(const std::shared_ptr<rt::SoundChannel>& played) {
+    channel = played;
+    channel->addEventListener(rt::Event::SOUND_COMPLETE, guard([this](rt::Event&) { onComplete(); }));
+}
+
+void SoundPlayer::onComplete() {
+    if (!isPlaying) return;
+    if (isLooping && urls.empty()) {
+        if (delay > 0) {
+            timeout = rt::Runtime::get().timers().setTimeout(lifetime(), delay * 1000, guard([this] {
+                                                                 timeout = 0;
+                                                                 replaySound();
+                                                             }));
+        } else {
+            replaySound();
+        }
+        dispatchEvent(LOOPING);
+        return;
+    }
+    if (sid < urls.size()) {
+        dispatchEvent(SOUND_CHANGE);
+        // A listener may have stopped the sequencer or started something else meanwhile.
+        if (!isPlaying || sid >= urls.size()) return;
+        std::string next = urls[sid];
+        play(next, isLooping, 0);
+        ++sid;
+        return;
+    }
+    if (isLooping) {
+        play(allSnds, isLooping, 0);
+        dispatchEvent(LOOPING);
+        return;
+    }
+    dispatchEvent(FINISH);
+}
+
+void SoundPlayer::replaySound() {
+    if (!snd) return;
+    listen(snd->play());
+    setVolume(volLevel);
+}
+
+void SoundPlayer::stopSound() {
+    isPlaying = false;
+    cancelRestart();
+    urls.clear();
+    if (channel) channel->stop();
+    if (snd) snd->close();
+}
+
+void SoundPlayer::setVolume(double level) {
+    volLevel = level;
+    sndTrns = level;
+    if (channel) channel->setVolume(sndTrns);
+}
+
+void SoundPlayer::cancelRestart() {
+    if (timeout == 0) return;
+    if (rt::Runtime::exists()) rt::Runtime::get().timers().clear(timeout);
+    timeout = 0;
+}

@@ -1,0 +1,110 @@
+#include "runtime/audio/Sound.h"
+
+#include <algorithm>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/io/AppPath.h"
+
+namespace rt {
+
+namespace {
+
+AudioBackend& backend() {
+    return Runtime::get().platform().audio();
+}
+
+// While the end of a failed channel is dispatched: the run of failed paths that led to it. Plays
+// started by the listeners inherit it.
+const std::vector<std::string>* failingRun = nullptr;
+
+}  // namespace
+
+void SoundChannel::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (voice_) backend().stopVoice(voice_);
+}
+
+void SoundChannel::setVolume(double volume) {
+    volume_ = volume;
+    if (voice_ && !stopped_) backend().setVoiceVolume(voice_, volume);
+}
+
+void Sound::load(const std::string& relativePath) {
+    path_ = relativePath;
+    failed_ = false;
+    streaming_ = true;
+}
+
+std::shared_ptr<SoundChannel> Sound::play() {
+    auto channel = std::make_shared<SoundChannel>();
+    if (failingRun) channel->failedRun_ = *failingRun;
+    bool repeatsFailure =
+        std::find(channel->failedRun_.begin(), channel->failedRun_.end(), path_) != channel->failedRun_.end();
+    if (failed_ || path_.empty() || repeatsFailure) {
+        // Silent and endless: ending it would hand the caller the same failure again at once.
+        failed_ = true;
+        streaming_ = false;
+        return channel;
+    }
+
+    // The sound stays alive until its voice has reported, as a load in flight would.
+    auto self = std::static_pointer_cast<Sound>(weak_from_this().lock());
+    std::weak_ptr<Sound> weakSelf = self;
+    std::weak_ptr<SoundChannel> weakChannel = channel;
+    AudioBackend::Callbacks callbacks;
+    callbacks.loaded = [self, weakSelf] {
+        auto sound = weakSelf.lock();
+        if (!sound || !sound->streaming_) return;
+        sound->streaming_ = false;
+        sound->dispatchEvent(Event::COMPLETE);
+    };
+    callbacks.error = [self, weakSelf, weakChannel](const std::string& text) {
+        if (auto ch = weakChannel.lock()) ch->failed_ = true;
+        auto sound = weakSelf.lock();
+        if (!sound || sound->failed_) return;
+        sound->failed_ = true;
+        sound->streaming_ = false;
+        Event event(Event::IO_ERROR);
+        event.data = text;
+        sound->dispatchEvent(event);
+    };
+    callbacks.ended = [weakChannel, path = path_] {
+        auto ch = weakChannel.lock();
+        if (!ch || ch->stopped_) return;
+        ch->stopped_ = true;
+        if (!ch->failed_) {
+            ch->dispatchEvent(Event::SOUND_COMPLETE);
+            return;
+        }
+        std::vector<std::string> run = ch->failedRun_;
+        run.push_back(path);
+        const auto* outer = failingRun;
+        failingRun = &run;
+        ch->dispatchEvent(Event::SOUND_COMPLETE);
+        failingRun = outer;
+    };
+
+    std::string resolved = resolveAppPath(path_).value_or("");
+    channel->voice_ = backend().startVoice(resolved, path_, 1.0, std::move(callbacks));
+    voices_.push_back(channel->voice_);
+    return channel;
+}
+
+bool Sound::close() {
+    if (!streaming_) return false;
+    streaming_ = false;
+    for (VoiceId id : voices_) backend().stopVoice(id);
+    voices_.clear();
+    return true;
+}
+
+void SoundMixer::setGlobalVolume(double volume) {
+    backend().setGlobalVolume(volume);
+}
+
+double SoundMixer::globalVolume() {
+    return backend().globalVolume();
+}
+
+}  // namespace rt
