@@ -61,6 +61,7 @@ class HeadlessBackend : public Platform {
         std::vector<double> renderMs;  // real time of each drawn frame
     };
     const FrameStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
 
     // Platform
     const Clock& clock() const override { return clock_; }

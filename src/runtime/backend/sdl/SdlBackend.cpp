@@ -92,12 +92,9 @@ SdlBackend::SdlBackend() {
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     appDir_ = findAppDir();
-    if (char* pref = SDL_GetPrefPath("abcplay", "abcplay")) {
-        dataDir_ = pref;
-        SDL_free(pref);
-    } else {
-        dataDir_ = ".";
-    }
+    char* pref = SDL_GetPrefPath("abcplay", "abcplay");
+    dataDir_ = pref ? std::string(pref) : std::string("./");
+    SDL_free(pref);
 
     // A portrait window as tall as the display allows, with room for the desktop's bars.
     SDL_Rect usable{0, 0, 800, 1000};
