@@ -60,6 +60,20 @@ TEST(DriverTestScene, TreeListsObjectsWithBoundsFramesAndVisibility) {
     EXPECT_EQ(*(sub + 1), "tree   item Shape 120,310,100,50 alpha=1 visible=1");
 }
 
+TEST(DriverTestScene, TypedTextReachesTheFocusedField) {
+    auto run = DriverRun::run(testScene,
+                              "type ignored\ntap answer\ntype 4 2\nkey backspace\ntype 1\nkey enter\n"
+                              "tree answer\ntree label\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_TRUE(run.has("log answer entered 4 1")) << run.text();
+    auto answer = run.matching("tree answer ");
+    ASSERT_EQ(answer.size(), 1u) << run.text();
+    EXPECT_NE(answer[0].find(" text=\"4 1\""), std::string::npos) << answer[0];
+    auto label = run.matching("tree label ");
+    ASSERT_EQ(label.size(), 1u) << run.text();
+    EXPECT_NE(label[0].find(" text=\"Hello\""), std::string::npos) << label[0];
+}
+
 TEST(DriverTestScene, ScreenshotHasTheStageSize) {
     auto file =
         std::filesystem::temp_directory_path() / ("abcplay-shot-" + std::to_string(::getpid()) + ".png");

@@ -8,53 +8,13 @@
 #include "runtime/app/Runtime.h"
 #include "runtime/app/WorkerPool.h"
 #include "runtime/audio/AudioBackend.h"
+#include "runtime/backend/headless/HeadlessAudio.h"
 #include "runtime/backend/headless/OffscreenRenderer.h"
 #include "runtime/display/Stage.h"
-
-#if __has_include("runtime/backend/headless/HeadlessAudio.h")
-#include "runtime/backend/headless/HeadlessAudio.h"
-#define ABCPLAY_HAVE_HEADLESS_AUDIO 1
-#endif
 
 namespace rt {
 
 namespace {
-
-#ifndef ABCPLAY_HAVE_HEADLESS_AUDIO
-// Stands in until the virtual mixer exists: reports each play and ends it at once.
-class InstantAudio : public AudioBackend {
-  public:
-    explicit InstantAudio(std::function<void(const std::string&)> emit) : emit_(std::move(emit)) {}
-    VoiceId startVoice(const std::string&, const std::string& shownPath, double volume,
-                       Callbacks callbacks) override {
-        VoiceId id = next_++;
-        std::ostringstream line;
-        line << "sound play " << shownPath << " channel=" << id << " volume=" << volume;
-        emit_(line.str());
-        if (Runtime::exists()) {
-            Runtime::get().post([this, id, cb = std::move(callbacks)] {
-                emit_("sound end channel=" + std::to_string(id));
-                if (cb.ended) cb.ended();
-            });
-        }
-        return id;
-    }
-    void stopVoice(VoiceId id) override { emit_("sound stop channel=" + std::to_string(id)); }
-    void setVoiceVolume(VoiceId, double) override {}
-    void setGlobalVolume(double volume) override {
-        global_ = volume;
-        std::ostringstream line;
-        line << "volume " << volume;
-        emit_(line.str());
-    }
-    double globalVolume() const override { return global_; }
-
-  private:
-    std::function<void(const std::string&)> emit_;
-    VoiceId next_ = 1;
-    double global_ = 1;
-};
-#endif
 
 // Settling stops after this many rounds: something that keeps posting work forever would
 // otherwise hang the run.
@@ -76,11 +36,7 @@ HeadlessBackend::HeadlessBackend(Options options) : options_(std::move(options))
     }
     rng_.seed(options_.seed ? *options_.seed : std::random_device{}());
     auto emitter = [this](const std::string& line) { emit(line); };
-#ifdef ABCPLAY_HAVE_HEADLESS_AUDIO
     audio_ = std::make_unique<HeadlessAudio>(clock_, emitter);
-#else
-    audio_ = std::make_unique<InstantAudio>(emitter);
-#endif
 }
 
 HeadlessBackend::~HeadlessBackend() = default;

@@ -5,6 +5,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 
 namespace rt {
 
@@ -72,6 +73,29 @@ TestScene::TestScene() {
     counter->setX(500);
     counter->setY(800);
     addChild(counter);
+
+    auto label = std::make_shared<TextField>();
+    label->setName("label");
+    label->setSize(24);
+    label->setText("Hello");
+    label->setX(50);
+    label->setY(620);
+    addChild(label);
+
+    auto answer = std::make_shared<TextField>();
+    answer->setName("answer");
+    answer->setType(TextFieldType::input);
+    answer->setBorder(true);
+    answer->setSize(24);
+    answer->setWidth(200);
+    answer->setHeight(40);
+    answer->setX(300);
+    answer->setY(620);
+    TextField* field = answer.get();
+    answer->addEventListener(Event::KEY_DOWN, [field](Event& e) {
+        if (e.key == Event::KEY_ENTER) Runtime::get().log("answer entered " + field->text());
+    });
+    addChild(answer);
 
     stage.addEventListener(Event::SWIPE, [](Event& e) {
         Runtime::get().log("swipe " + std::to_string(e.offsetX) + " " + std::to_string(e.offsetY));
