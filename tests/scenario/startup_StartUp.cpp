@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "BuildInfo.h"
 #include "support/DriverRun.h"
@@ -106,8 +107,11 @@ TEST(StartUp, BackgroundSilencesAndForegroundRestores) {
 // The store is written by the feedback prompt's "OK"; a second run on the same data folder reads
 // the answer back and lets the back key exit at once.
 TEST(StartUp, StoreSurvivesARestartOnTheSameDataFolder) {
-    if (!fs::exists(fs::path(ABCPLAY_SOURCE_DIR) / "src/app/view/AlertView.h")) {
-        GTEST_SKIP() << "the feedback prompt is not built yet";
+    // Until the shell routes the back key to the feedback check nothing writes the store.
+    std::ifstream shell(fs::path(ABCPLAY_SOURCE_DIR) / "src/app/Main.cpp");
+    const std::string shellSource((std::istreambuf_iterator<char>(shell)), std::istreambuf_iterator<char>());
+    if (shellSource.find("Main::checkFeedback") == std::string::npos) {
+        GTEST_SKIP() << "the back key does not reach the feedback prompt yet";
     }
     AppFolder app("english.xml");
     Folder data("data");

@@ -59,7 +59,6 @@ class MainTest : public ::testing::Test {
         Model::setContent(nullptr);
         Model::stg.reset();
         Device::Width = Device::Height = 0;
-        rt::SoundMixer::setGlobalVolume(1);
     }
 };
 
