@@ -30,16 +30,12 @@ constexpr double portraitAspect = 5.0 / 3.0;  // height over width
 // Without working vsync an animating scene would spin; frames are then spaced at least this far.
 constexpr double minFrameMs = 1000.0 / 120.0;
 
-#ifndef ABCPLAY_HAVE_SDL_AUDIO
-// Until the mixer exists: silent voices that end at once.
+// Stands in once the device is closed at shutdown (and where no mixer is built in): voices are
+// silent and report nothing, since nobody is left to hear about them.
 class SilentAudio : public AudioBackend {
   public:
-    VoiceId startVoice(const std::string&, const std::string&, double, Callbacks callbacks) override {
-        Runtime::get().post([cb = std::move(callbacks)] {
-            if (cb.ended) cb.ended();
-        });
-        return next_++;
-    }
+    explicit SilentAudio(double global) : global_(global) {}
+    VoiceId startVoice(const std::string&, const std::string&, double, Callbacks) override { return next_++; }
     void stopVoice(VoiceId) override {}
     void setVoiceVolume(VoiceId, double) override {}
     void setGlobalVolume(double v) override { global_ = v; }
@@ -47,9 +43,8 @@ class SilentAudio : public AudioBackend {
 
   private:
     VoiceId next_ = 1;
-    double global_ = 1;
+    double global_;
 };
-#endif
 
 std::string keyName(SDL_Keycode key) {
     switch (key) {
@@ -83,7 +78,7 @@ std::string findAppDir() {
 
 }  // namespace
 
-SdlBackend::SdlBackend() {
+SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
@@ -125,7 +120,7 @@ SdlBackend::SdlBackend() {
 #ifdef ABCPLAY_HAVE_SDL_AUDIO
     audio_ = std::make_unique<SdlAudio>();
 #else
-    audio_ = std::make_unique<SilentAudio>();
+    audio_ = std::make_unique<SilentAudio>(1.0);
 #endif
     SDL_StartTextInput();
 }
@@ -310,6 +305,8 @@ void SdlBackend::run(Runtime& runtime) {
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout)))) handle(runtime, e);
     }
     setActive(runtime, false);
+    // The mixer posts to the runtime, which goes away before this backend: close it now.
+    audio_ = std::make_unique<SilentAudio>(audio_->globalVolume());
 }
 
 }  // namespace rt

@@ -34,7 +34,7 @@ class SdlBackend : public Platform {
     double stageHeight() const { return stageH_; }
 
     // The event loop: input, the runtime's beat, and a redraw only when the tree changed. Returns
-    // when the app exits or the window is closed.
+    // when the app exits or the window is closed, with the audio device closed.
     void run(Runtime& runtime);
 
     // Platform
