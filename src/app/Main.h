@@ -1,14 +1,26 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "runtime/display/Container.h"
 
 namespace rt {
 class Event;
 }
+class AlertView;
+class AppLogo;
+class AppRating;
+class BackGround;
+class Info;
+class MenuBar;
+class ObjectBox;
 class Service;
+class SoundPlayer;
+class VolumeToggleButton;
 
 // The shell: the app's root container. Construction prepares the platform and loads the content
 // file; once it has arrived the shell shows the splash, then the main menu and the screens.
@@ -26,20 +38,54 @@ class Main : public rt::Container {
     std::shared_ptr<pugi::xml_document> xml_;
     std::shared_ptr<Service> dataService_;
 
-    // ---- shell half ----------------------------------------------------------------------------
-    // Splash, main menu, screen switching, menu bar, info panel and the back key's routing. Start-up
-    // ends in initScreen(); onBack() above so far only keeps the back key from closing the app.
-    // The operations below are the shell half's to define (and to reshape as it needs); its state
-    // (splash box, music player, logo, title and menu boxes, menu bar, current and last screens,
-    // the one dialog, the info panel) goes here too.
+    // The shell half: splash, main menu, screen switching, menu bar, info panel, back key.
+    enum Kind { alphabets, bingo, popping, ride, kinds };
+    // The one open activity screen: any display object with an onBack().
+    struct OpenScreen {
+        std::shared_ptr<rt::DisplayObject> view;
+        std::function<void()> onBack;
+    };
+
     void initScreen();
+    void initMenu();
+    void addMenuItems();
+    void addFooter();
+    void playBackgroundMusic();
     void loadAlphabets();
     void loadBingo();
     void loadPopping();
     void loadRide();
+    // False when this build has no screen of that kind.
+    static bool hasScreen(Kind kind);
+    template <class View>
+    void openScreen(Kind kind, const char* screenName);
     void onMenuSelect(rt::Event& event);
+    void onHome();
+    void onRelearn();
+    void onInfoClick();
+    void openInfoPanel();
+    void closeInfoPanel();
+    void onVolumeClick();
+    void removeDialog();
     void checkFeedback();
     void showFeedbackAlert();
     void onOK(rt::Event& event);
     void onLater(rt::Event& event);
+
+    std::shared_ptr<ObjectBox> splash_;
+    std::shared_ptr<SoundPlayer> musicPlayer_;
+    rt::ListenerId splashEnd_ = 0;
+    std::shared_ptr<BackGround> background_;
+    std::shared_ptr<AppLogo> logo_;
+    std::shared_ptr<ObjectBox> titleBox_;
+    std::vector<std::shared_ptr<ObjectBox>> menuBoxes_;
+    bool menuBuilt_ = false;
+    std::shared_ptr<MenuBar> menuBar_;
+    std::shared_ptr<Info> infoBtn_;
+    std::shared_ptr<VolumeToggleButton> volumeBtn_;
+    OpenScreen current_;
+    std::array<std::shared_ptr<rt::DisplayObject>, kinds> last_;
+    std::shared_ptr<AlertView> dialog_;
+    std::shared_ptr<AppRating> infoPanel_;
+    bool infoOpen_ = false;
 };

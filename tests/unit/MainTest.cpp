@@ -84,9 +84,10 @@ TEST_F(MainTest, ContentArrivalBuildsTheListsAndWritesTheStartUpLine) {
     runtime.stage().addChild(main);
     runtime.settle();
 
-    EXPECT_EQ(trackLines(runtime),
-              std::vector<std::string>{"track: ABC Play" + std::string(rt::build::versionNumber) +
-                                       " DEVICE=Android RES=720x1280 DPI=320 Ratio=1.7777777777777777"});
+    // The start-up line comes first; the splash and the menu write their own lines after it.
+    ASSERT_FALSE(trackLines(runtime).empty());
+    EXPECT_EQ(trackLines(runtime).front(), "track: ABC Play" + std::string(rt::build::versionNumber) +
+                                               " DEVICE=Android RES=720x1280 DPI=320 Ratio=1.7777777777777777");
     EXPECT_EQ(Model::letterGameList.size(), 3u);
     EXPECT_EQ(Model::letterRideList.size(), 3u);
     EXPECT_EQ(Model::rootText("Language"), "English");
@@ -100,9 +101,9 @@ TEST_F(MainTest, MissingElementsDoNotStopStartUp) {
     auto main = createApp();
     runtime.settle();
     // No AppTitle: the line starts with the version; Linux is no known device kind.
-    EXPECT_EQ(trackLines(runtime),
-              std::vector<std::string>{"track: " + std::string(rt::build::versionNumber) +
-                                       " DEVICE= RES=1080x1920 DPI=96 Ratio=1.7777777777777777"});
+    ASSERT_FALSE(trackLines(runtime).empty());
+    EXPECT_EQ(trackLines(runtime).front(),
+              "track: " + std::string(rt::build::versionNumber) + " DEVICE= RES=1080x1920 DPI=96 Ratio=1.7777777777777777");
     EXPECT_TRUE(Model::letterGameList.empty());
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/display/Clip.h"
+
+namespace rt {
+class TextField;
+}
+
+// The Hindi conjuncts and the words that begin with them, which the content box draws from here
+// instead of from a font: frames 1 to 4 hold the conjuncts, and one frame per word is labelled with
+// the word's legacy text. Drawn in white so a tint gives it any colour.
+class Let1 : public rt::Clip {
+  public:
+    Let1();
+    // The legacy text each frame shows, by frame number from 1.
+    static const char* legacyText(int frame);
+
+  protected:
+    void showFrame(int frame) override;
+
+  private:
+    std::shared_ptr<rt::TextField> glyph_;
+};

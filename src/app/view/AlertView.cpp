@@ -1,0 +1,135 @@
+#include "app/view/AlertView.h"
+
+#include <cmath>
+
+#include "app/library/AlertNoBtn.h"
+#include "app/library/AlertValidMsg.h"
+#include "app/library/AlertYesBtn.h"
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+
+namespace {
+
+constexpr rt::Color ink = 0x3d2b1f;
+
+std::shared_ptr<rt::TextField> field(const char* name, double x, double y, double w, double h, double size,
+                                     rt::Color color) {
+    auto f = std::make_shared<rt::TextField>();
+    f->setName(name);
+    f->setFont("CeesHand");
+    f->setSize(size);
+    f->setColor(color);
+    f->setAlign(rt::TextField::Align::center);
+    f->setX(x);
+    f->setY(y);
+    f->setWidth(w);
+    f->setHeight(h);
+    return f;
+}
+
+std::string digitText(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
+}  // namespace
+
+AlertView::AlertView() {
+    bg = rt::Drawing::fromLibrary("Assets/Library/AlertView_bg.svg");
+    bg->setName("bg");
+    addChild(bg);
+
+    alert = std::make_shared<rt::Container>();
+    alert->setName("alert");
+    alert->addChild(rt::Drawing::fromLibrary("Assets/Library/AlertView_panel.svg"));
+    titleTxt = field("titleTxt", 40, 18, 440, 64, 34, 0xffffff);
+    titleTxt->setBold(true);
+    alert->addChild(titleTxt);
+    txt = field("txt", 36, 104, 448, 156, 22, ink);
+    txt->setMultiline(true);
+    alert->addChild(txt);
+    answerBox_ = rt::Drawing::fromLibrary("Assets/Library/AlertView_ansTxt.svg");
+    answerBox_->setX(160);
+    answerBox_->setY(270);
+    alert->addChild(answerBox_);
+    ansTxt = field("ansTxt", 172, 276, 176, 44, 32, ink);
+    ansTxt->setType(rt::TextFieldType::input);
+    ansTxt->restrict = "0123456789 ";
+    ansTxt->setMaxChars(8);
+    alert->addChild(ansTxt);
+    validMsg = std::make_shared<AlertValidMsg>();
+    validMsg->setName("validMsg");
+    validMsg->setX(110);
+    validMsg->setY(332);
+    alert->addChild(validMsg);
+    yesBtn = std::make_shared<AlertYesBtn>();
+    yesBtn->setName("yesBtn");
+    yesBtn->setX(50);
+    yesBtn->setY(388);
+    alert->addChild(yesBtn);
+    noBtn = std::make_shared<AlertNoBtn>();
+    noBtn->setName("noBtn");
+    noBtn->setX(280);
+    noBtn->setY(388);
+    alert->addChild(noBtn);
+    addChild(alert);
+
+    ansTxt->setVisible(false);
+    answerBox_->setVisible(false);
+    yesBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { onYes(); }));
+    noBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { onNo(); }));
+    bg->setWidth(Device::Width);
+    bg->setHeight(Device::Height);
+    alert->setX((Device::Width - alert->width()) / 2);
+    alert->setY((Device::Height - alert->height()) / 2);
+    stop();
+}
+
+void AlertView::messages(const std::string& title, const std::string& message, const std::string&,
+                         const std::string&) {
+    validation_ = false;
+    titleTxt->setText(title);
+    txt->setText(message);
+    yesBtn->gotoAndStop("yes");
+    noBtn->gotoAndStop("cancel");
+}
+
+void AlertView::parentValidate() {
+    validation_ = true;
+    ansTxt->setVisible(true);
+    answerBox_->setVisible(true);
+    titleTxt->setText("Parents Zone!!");
+    auto& runtime = rt::Runtime::get();
+    a_ = std::ceil(9 * runtime.random());
+    b_ = std::ceil(9 * runtime.random());
+    txt->setText("To Confirm you are a Parent or Grown Up, Please enter " + digitText(a_) + "x" +
+                 digitText(b_) + " in the box below.");
+    yesBtn->gotoAndStop("grow");
+    noBtn->gotoAndStop("cancel");
+    if (!enterAttached_) {
+        enterAttached_ = true;
+        ansTxt->addEventListener(rt::Event::KEY_DOWN, guard([this](rt::Event& e) {
+                                     if (e.key == rt::Event::KEY_ENTER) onYes();
+                                 }));
+        // The answer takes typing as soon as the dialog shows, without a tap on the field first.
+        addEventListener(rt::Event::ADDED_TO_STAGE, guard([this](rt::Event&) {
+                             if (auto* s = stage(); s && validation_) s->setFocus(ansTxt);
+                         }));
+    }
+    if (auto* s = stage()) s->setFocus(ansTxt);
+}
+
+void AlertView::onYes() {
+    if (validation_ && Model::number(ansTxt->text()) != a_ * b_) {
+        validMsg->gotoAndPlay(2);
+        return;
+    }
+    dispatchEvent(YES);
+}
+
+void AlertView::onNo() {
+    dispatchEvent(NO);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/display/Container.h"
+
+namespace rt {
+class ImageLoader;
+}
+
+// Covers the stage with copies of one picture, row by row from (-100, -100), loading one tile at
+// a time.
+class BackGround : public rt::Container {
+  public:
+    BackGround() = default;
+    // `path` is the picture's full path below the app folder (image folder included).
+    void init(const std::string& path);
+
+    const std::string& path() const { return path_; }
+
+  private:
+    void loadTile();
+    void tileLoaded();
+
+    std::string path_;
+    double nextX_ = -100, nextY_ = -100;
+    std::shared_ptr<rt::ImageLoader> loader_;
+};
