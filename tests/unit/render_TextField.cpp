@@ -105,3 +105,16 @@ TEST(TextField, InputTakesTypedTextWithinItsLimits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextField, DevanagariIsShapedIntoConjuncts) {
+    TestRuntime t;
+    // क्ष is one glyph; unshaped it would be क, a visible halant and ष side by side.
+    double conjunct = field("{k", 40, "KrutiDev")->textWidth();
+    double parts = field("D", 40, "KrutiDev")->textWidth() + field("\"k", 40, "KrutiDev")->textWidth();
+    EXPECT_GT(conjunct, 0);
+    EXPECT_LT(conjunct, parts * 0.9);
+}
+
+}  // namespace

@@ -15,7 +15,7 @@ enum class TextFieldType { dynamic, input };
 // box follows the text from its left edge. An input field takes typed text while it has focus and
 // dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its text changes.
 class TextField : public DisplayObject {
-  public:
+public:
     TextField();
 
     const std::string& text() const { return text_; }
@@ -74,7 +74,7 @@ class TextField : public DisplayObject {
     // Room between the box edge and the text on every side, as the original player had it.
     static constexpr double gutter = 2;
 
-  private:
+private:
     void relayout();
     std::string text_;
     std::string font_ = "SourceSans";

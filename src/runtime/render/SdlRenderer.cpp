@@ -113,7 +113,7 @@ struct SdlRenderer::Texts {
         std::weak_ptr<void> alive;
         std::string key;
         std::shared_ptr<Image> image;
-        double k = 1;  // stage pixels per font pixel
+        double k = 1;  // stage pixels per picture pixel
         int lastLineWidth = 0, lines = 0, lineSkip = 0, lineHeight = 0;
     };
     std::unordered_map<const TextField*, Entry> entries;
@@ -215,6 +215,13 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
     double angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
     SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     if (std::abs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+        // Shown at its own pixel size (drawings and texts are made so): snap to whole pixels,
+        // which keeps it sharp and lets the software renderer skip scaling.
+        if (std::abs(w - image.width()) < 1 && std::abs(h - image.height()) < 1) {
+            SDL_Rect exact{int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
+            SDL_RenderCopy(renderer_, texture, nullptr, &exact);
+            return;
+        }
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     } else {
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
@@ -288,10 +295,13 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
     double k = field.size() / fontPx;
     double avail = boxW - 2 * g - field.leftMargin() - field.rightMargin();
     int wrap = field.multiline() ? std::max(1, int(avail / k)) : 0;
+    // The colour is baked into the picture: blending without a colour mod is much cheaper on the
+    // software renderer, and colours rarely change.
+    Color color = tint ? multiply(field.color(), *tint) : field.color();
     const std::string& text = field.displayText();
     std::string key = text;
     key += '\x1f' + field.font() + '\x1f' + std::to_string(fontPx) + '\x1f' + std::to_string(wrap) + '\x1f' +
-           char('0' + field.bold()) + char('0' + int(field.align()));
+           char('0' + field.bold()) + char('0' + int(field.align())) + '\x1f' + std::to_string(color);
 
     texts_->sweep();
     Texts::Entry& entry = texts_->entries[&field];
@@ -299,7 +309,7 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
         entry = {};
         entry.alive = field.lifetime();
         entry.key = key;
-        entry.k = k;
+        entry.k = 1 / scale_;
         TTF_Font* font = FontLibrary::shared().font(field.font(), fontPx, field.bold());
         TextLayout layout = TextLayout::make(font, text, wrap);
         entry.lines = int(layout.lines.size());
@@ -307,13 +317,10 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
         entry.lineSkip = layout.lineSkip;
         entry.lineHeight = layout.lineHeight;
         if (font && layout.width > 0 && layout.height > 0) {
-            // Glyphs are drawn white and coloured by the texture's colour mod, so a colour or tint
-            // change needs no new picture.
             auto block = Image::blank(layout.width, layout.height);
             for (size_t i = 0; block && i < layout.lines.size(); ++i) {
                 if (layout.lines[i].empty()) continue;
-                SDL_Surface* line =
-                    TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), {255, 255, 255, 255});
+                SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), sdlColor(color, 1));
                 if (!line) continue;
                 int lw = layout.lineWidths[i];
                 int x = field.align() == TextField::Align::center  ? (layout.width - lw) / 2
@@ -328,16 +335,17 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
         }
     }
 
-    Color color = tint ? multiply(field.color(), *tint) : field.color();
-    double blockW = entry.image ? entry.image->width() * entry.k : 0;
+    // The picture is shown at its own pixel size; its glyphs differ from the measured size by
+    // less than the rounding of the font size.
+    double blockW = entry.image ? entry.image->width() / scale_ : 0;
     double x = g + field.leftMargin();
     if (field.align() == TextField::Align::center)
         x += (avail - blockW) / 2;
     else if (field.align() == TextField::Align::right)
         x = boxW - g - field.rightMargin() - blockW;
     if (entry.image) {
-        Rect local{x, g, blockW, entry.image->height() * entry.k};
-        drawTexture(matrix, *entry.image, local, alpha, color);
+        Rect local{x, g, blockW, entry.image->height() / scale_};
+        drawTexture(matrix, *entry.image, local, alpha, std::nullopt);
     }
     if (field.type() == TextFieldType::input && Runtime::exists() &&
         Runtime::get().stage().focus().get() == &field) {

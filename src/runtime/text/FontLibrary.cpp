@@ -57,11 +57,13 @@ std::string FontLibrary::fontFolder() const {
 }
 
 std::string FontLibrary::fileFor(const std::string& name) {
-    if (auto it = files_.find(name); it != files_.end()) return it->second;
+    std::string folder = fontFolder();
+    std::string key = folder + '\n' + name;
+    if (auto it = files_.find(key); it != files_.end()) return it->second;
     const Face& face = faceFor(name);
     std::error_code ec;
     std::string found;
-    std::string shipped = fontFolder() + "/" + face.file;
+    std::string shipped = folder + "/" + face.file;
     if (std::filesystem::exists(shipped, ec)) {
         found = shipped;
     } else {
@@ -72,7 +74,7 @@ std::string FontLibrary::fileFor(const std::string& name) {
             }
         }
     }
-    files_[name] = found;
+    files_[key] = found;
     return found;
 }
 
