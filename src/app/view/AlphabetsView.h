@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "app/view/Screen.h"
+#include "runtime/event/EventDispatcher.h"
+
+namespace rt {
+class Container;
+class Event;
+}  // namespace rt
+class AppLogo;
+class Arrow;
+class HomeBtn;
+class ObjectBox;
+class SoundPlayer;
+class VolumeBtn;
+
+// The learn-the-letters screen: a grid of every letter, then slides of the chosen letter side by
+// side and of its words one below the other, moved by swipes (mouse drags on desktops) or by the
+// upcoming preview, each slide narrated when it arrives. Reports to the shell only by events.
+class AlphabetsView : public Screen {
+  public:
+    static constexpr const char* HOME_CLICK = "HOME_CLICK";
+    static constexpr const char* START_CLICK = "START_CLICK";
+    static constexpr const char* START_GRID = "START_GRID";
+
+    AlphabetsView();
+    ~AlphabetsView() override;
+
+    void onBack() override;
+
+    std::shared_ptr<AppLogo> appLogo;
+    std::shared_ptr<HomeBtn> homeBtn;
+    std::shared_ptr<rt::Container> gridContainer;
+    std::vector<pugi::xml_node> letterList;
+    std::string fontType;
+    std::shared_ptr<SoundPlayer> tapMusic;
+    std::shared_ptr<SoundPlayer> letterSound;
+
+    std::shared_ptr<VolumeBtn> repeatSndBtn;
+    std::vector<pugi::xml_node> wordList;
+    std::shared_ptr<ObjectBox> displayLetterBox;
+    std::shared_ptr<rt::Container> letterContainer;
+    std::shared_ptr<rt::Container> wordContainer;
+    std::shared_ptr<ObjectBox> upcomingWord;
+    std::shared_ptr<Arrow> upcomingArrow;
+    std::string repeatSound;
+    double prevX = 0, prevY = 0, moveX = 0, moveY = 0;
+    double letterId = 0, wordId = 0;
+    bool isSwapping = false;
+    bool isPressed = false;
+
+    void initGrid();
+    void playTapMusic();
+    void homeHandler();
+
+    void onGridLetterSelect(int i);
+    void addLetters(int i);
+    void tweenLetters();
+    void onLettersTweenFinish();
+    void addCurrentDisplayLetterBox();
+    void addWords();
+    void tweenWords(int d);
+    void onWordTweenFinish();
+    void addUcomingWordArrow();
+    void showGrid();
+    void swipeLettersHandler(int offsetX, int offsetY);
+    void startSwap(rt::Event& event);
+    void startWordSwap(rt::Event& event);
+    void stopSwap(rt::Event& event);
+    void onSwipe(rt::Event& event);
+    void onMouseUp(rt::Event& event);
+    void mouseSwapped(const rt::Event& event);
+
+    // The written word and its separate first letter: English content writes the first letter
+    // apart (`first` set), Hindi writes the whole word, other content drops the first letter.
+    struct WordText {
+        std::string written;
+        std::string first;
+        bool hasFirst = false;
+    };
+    static WordText getFirstLetter(const std::string& name, const std::string& language);
+
+  private:
+    bool letterShown() const;
+    void removeUpcoming();
+    void narrate(const std::string& sound);
+    void startSwapOn(rt::Container& strip, rt::ListenerId& upId, rt::Event& event);
+    void releaseSwipeLater();
+    void onUpcomingTap();
+    void listenOnStage(const char* type, rt::ListenerId& id, void (AlphabetsView::*handler)(rt::Event&));
+    void stopListeningOnStage(rt::ListenerId& id);
+
+    std::shared_ptr<rt::DisplayObject> background_;
+    rt::ListenerId swipeListener_ = 0;
+    rt::ListenerId stageUpListener_ = 0;
+    rt::ListenerId letterUpListener_ = 0;
+    rt::ListenerId wordUpListener_ = 0;
+    rt::ListenerId narrationListener_ = 0;
+};

@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/library/AppLogo.h"
+#include "app/library/Arrow.h"
+#include "app/library/Let1.h"
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "app/view/AlphabetsView.h"
+#include "app/view/icons/ObjectBox.h"
+#include "fixtures/letters/LettersAppDir.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+constexpr rt::Color red = 0xff0000, yellow = 0xffcc33, white = 0xffffff;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A content file of `count` English letters A, B, ... without words or sounds: enough for the grid.
+std::string lettersOnly(int count) {
+    std::string xml =
+        "<App><Language>English</Language><Colors>"
+        "<Color Key=\"AColor0\">#e51b86</Color><Color Key=\"AColor1\">#f37e20</Color>"
+        "<Color Key=\"AppBarBackgroundColor\">#f0a30a</Color></Colors><AlphabetDataRoot>";
+    for (int i = 0; i < count; ++i) {
+        std::string name(1, static_cast<char>('A' + i));
+        xml += "<Letter id=\"" + std::to_string(i + 1) + "\"><Name>" + name + "</Name></Letter>";
+    }
+    return xml + "</AlphabetDataRoot></App>";
+}
+
+std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayObject>& in,
+                                             const std::string& name) {
+    auto container = std::dynamic_pointer_cast<rt::Container>(in);
+    if (!container) return nullptr;
+    for (const auto& child : container->children()) {
+        if (child->name() == name) return child;
+        if (auto found = findNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The letter screen on the headless runtime, over the letters fixture (or a given content text),
+// on a desktop or a phone.
+class LetterScreen {
+  public:
+    enum class Kind { desktop, phone };
+
+    explicit LetterScreen(Kind kind = Kind::desktop, const std::string& contentFile = "data.xml",
+                          const std::string& contentText = "")
+        : app_(contentFile), runtime_(options(app_, kind)) {
+        Model::stg = runtime_.runtime().stagePtr();
+        Device::Width = 600;
+        Device::Height = 1000;
+        Model::setContent(Model::parse(contentText.empty() ? readFile(app_.contentPath()) : contentText));
+        Model::currentView = "alphabetsView";
+        runtime_.stage().setInputMode(rt::InputMode::gesture);
+        view = std::make_shared<AlphabetsView>();
+        for (const char* type :
+             {AlphabetsView::HOME_CLICK, AlphabetsView::START_CLICK, AlphabetsView::START_GRID}) {
+            view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
+        }
+        runtime_.stage().addChild(view);
+        runtime_.advance(100);
+    }
+
+    TestRuntime& rt() { return runtime_; }
+
+    std::shared_ptr<rt::DisplayObject> find(const std::string& name) { return findNamed(view, name); }
+    template <class T>
+    std::shared_ptr<T> find(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(find(name));
+    }
+    rt::Point centreOf(const std::string& name) {
+        auto object = find(name);
+        EXPECT_TRUE(object) << name;
+        if (!object) return {};
+        rt::Rect b = object->getBounds(&runtime_.stage());
+        return {b.x + b.w / 2, b.y + b.h / 2};
+    }
+    void tap(const std::string& name) {
+        auto p = centreOf(name);
+        runtime_.tap(p.x, p.y);
+    }
+    void drag(double x, double y, double dx, double dy) {
+        runtime_.press(x, y);
+        runtime_.advance(50);
+        runtime_.move(x + dx, y + dy);
+        runtime_.release(x + dx, y + dy);
+    }
+    // Opens the slides of letter `i` and waits until its narration has ended and the preview shows.
+    void openLetter(int i) {
+        tap("grid_" + std::to_string(i));
+        runtime_.advance(1200);
+    }
+    // Sound files started since the last clearLines(), without their folder.
+    std::vector<std::string> played() const {
+        std::vector<std::string> out;
+        for (const auto& e : runtime_.events()) {
+            const std::string prefix = "sound play Assets/Audios/";
+            if (e.rfind(prefix, 0) == 0)
+                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+        }
+        return out;
+    }
+    std::vector<std::string> playedNarration() const {
+        auto all = played();
+        std::vector<std::string> out;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                     [](const std::string& s) { return s.rfind("Grid/", 0) != 0; });
+        return out;
+    }
+
+    std::shared_ptr<AlphabetsView> view;
+    std::vector<std::string> dispatched;
+
+  private:
+    static TestRuntime::Options options(const LettersAppDir& app, Kind kind) {
+        TestRuntime::Options o;
+        o.appDir = app.path();
+        if (kind == Kind::phone) o.device = {"Android", "Android 13", 1080, 1920, 320};
+        return o;
+    }
+    LettersAppDir app_;
+    TestRuntime runtime_;
+};
+
+class AlphabetsViewTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Model::setContent(nullptr);
+        Model::stg.reset();
+        Model::currentView.clear();
+        Device::Width = Device::Height = 0;
+    }
+};
+
+TEST_F(AlphabetsViewTest, WordTextSplitsTheFirstLetterOnlyForEnglish) {
+    struct Case {
+        std::string name, language, written, first;
+        bool hasFirst;
+    };
+    const Case cases[] = {
+        {"Apple", "English", "pple", "A", true},
+        {"A", "English", "", "A", true},
+        {"", "English", "", "", true},
+        {"\xc3\x89t\xc3\xa9", "English", "t\xc3\xa9", "\xc3\x89", true},  // a two-byte first letter
+        {"dey", "Hindi", "dey", "", false},
+        {"Apfel", "German", "pfel", "", false},
+    };
+    for (const auto& c : cases) {
+        auto t = AlphabetsView::getFirstLetter(c.name, c.language);
+        EXPECT_EQ(t.written, c.written) << c.name << " " << c.language;
+        EXPECT_EQ(t.first, c.first) << c.name << " " << c.language;
+        EXPECT_EQ(t.hasFirst, c.hasFirst) << c.name << " " << c.language;
+    }
+}
+
+TEST_F(AlphabetsViewTest, EnglishGridHasFiveColumnsOfHundredPixelRowsInColoursOfEveryColor) {
+    LetterScreen s(LetterScreen::Kind::desktop, "data.xml", lettersOnly(26));
+    ASSERT_TRUE(s.view->gridContainer);
+    ASSERT_EQ(s.view->gridContainer->numChildren(), 26);
+    const std::set<rt::Color> palette = {0xe51b86, 0xf37e20, 0xf0a30a};
+    std::set<rt::Color> seen;
+    for (int i = 0; i < 26; ++i) {
+        auto box = s.find<ObjectBox>("grid_" + std::to_string(i));
+        ASSERT_TRUE(box) << i;
+        EXPECT_DOUBLE_EQ(box->x(), 120.0 * (i % 5)) << i;
+        EXPECT_DOUBLE_EQ(box->y(), 100.0 * (i / 5)) << i;
+        EXPECT_EQ(box->id, i);
+        EXPECT_EQ(box->txt->text(), std::string(1, static_cast<char>('A' + i)));
+        EXPECT_EQ(box->txt->size(), 70);
+        EXPECT_EQ(box->txt->font(), ObjectBox::fontFor("default"));
+        EXPECT_FALSE(box->txt->background());
+        EXPECT_TRUE(palette.count(box->txt->color())) << std::hex << box->txt->color();
+        seen.insert(box->txt->color());
+    }
+    // Six rows, the last holding Z alone at the left.
+    EXPECT_DOUBLE_EQ(s.find("grid_25")->y(), 500);
+    EXPECT_DOUBLE_EQ(s.find("grid_25")->x(), 0);
+    // The key does not matter: the menu-bar colour is drawn like the others.
+    EXPECT_EQ(seen, palette);
+
+    // Centred by its actual width, under the halved logo.
+    auto grid = s.view->gridContainer;
+    EXPECT_DOUBLE_EQ(grid->x(), (600 - grid->width()) / 2);
+    EXPECT_DOUBLE_EQ(s.view->appLogo->scaleX(), 0.5);
+    EXPECT_DOUBLE_EQ(grid->y(), s.view->appLogo->height() + 30);
+}
+
+TEST_F(AlphabetsViewTest, HindiGridHasSixColumnsAndDrawsSpecialLettersFromTheClip) {
+    LetterScreen s(LetterScreen::Kind::desktop, "hindi.xml");
+    ASSERT_EQ(s.view->gridContainer->numChildren(), 7);
+    auto seventh = s.find<ObjectBox>("grid_6");
+    EXPECT_DOUBLE_EQ(seventh->x(), 0);
+    EXPECT_DOUBLE_EQ(seventh->y(), 80);
+    EXPECT_DOUBLE_EQ(s.find("grid_5")->x(), 500);
+
+    auto plain = s.find<ObjectBox>("grid_0");
+    EXPECT_EQ(plain->txt->text(), "d");
+    EXPECT_EQ(plain->txt->size(), 70);
+    EXPECT_EQ(plain->txt->font(), ObjectBox::fontFor("Hindi"));
+
+    // "{k" is drawn from Let1 at the size 45, the text field left with one blank.
+    auto special = s.find<ObjectBox>("grid_5");
+    EXPECT_EQ(special->txt->text(), " ");
+    std::shared_ptr<Let1> clip;
+    for (const auto& child : special->children()) {
+        if (auto c = std::dynamic_pointer_cast<Let1>(child)) clip = c;
+    }
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->height(), 45, 0.5);
+}
+
+TEST_F(AlphabetsViewTest, EnglishWordShowsAWhiteFirstLetterBeforeTheYellowRestOnRed) {
+    LetterScreen s;
+    s.openLetter(0);
+    auto slide = s.find<ObjectBox>("word_1");  // "Apple", meaning "a fruit"
+    ASSERT_TRUE(slide);
+    auto written = std::dynamic_pointer_cast<ObjectBox>(findNamed(slide, "writtenWord"));
+    auto first = std::dynamic_pointer_cast<ObjectBox>(findNamed(slide, "firstLetter"));
+    auto meaning = std::dynamic_pointer_cast<ObjectBox>(findNamed(slide, "meaning"));
+    ASSERT_TRUE(written && first && meaning);
+
+    EXPECT_EQ(written->txt->text(), "pple");
+    EXPECT_EQ(written->txt->color(), yellow);
+    EXPECT_EQ(written->txt->backgroundColor(), red);
+    EXPECT_EQ(written->txt->size(), 40);
+    EXPECT_EQ(first->txt->text(), "A");
+    EXPECT_EQ(first->txt->color(), white);
+    EXPECT_EQ(first->txt->backgroundColor(), red);
+    EXPECT_EQ(first->parent(), written.get());
+    EXPECT_DOUBLE_EQ(first->x(), -first->width() + 8);
+    EXPECT_DOUBLE_EQ(written->y(), 1000 / 2 - 200);
+
+    EXPECT_EQ(meaning->txt->text(), "a fruit");
+    EXPECT_EQ(meaning->txt->font(), ObjectBox::fontFor("MyriadPro"));
+    EXPECT_DOUBLE_EQ(meaning->x(), -(meaning->width() + first->width()) / 2);
+    const double wh = written->height();
+    EXPECT_DOUBLE_EQ(meaning->y(), wh < 48 ? written->y() + 50 : written->y() + wh + 2);
+}
+
+TEST_F(AlphabetsViewTest, WrittenWordPictureAndOneCharacterMeaning) {
+    LetterScreen s;
+    s.openLetter(1);
+    // "Bat" has img="bat.png": its written word is that picture; its meaning "x" is not shown.
+    auto bat = s.find<ObjectBox>("word_0");
+    ASSERT_TRUE(bat);
+    auto written = std::dynamic_pointer_cast<ObjectBox>(findNamed(bat, "writtenWord"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->img, Model::imgPath + "Words/bat.png");
+    EXPECT_FALSE(findNamed(bat, "meaning"));
+    auto ball = s.find<ObjectBox>("word_1");
+    EXPECT_FALSE(findNamed(ball, "meaning"));
+}
+
+TEST_F(AlphabetsViewTest, HindiWordIsWhollyYellowOnRed) {
+    LetterScreen s(LetterScreen::Kind::desktop, "hindi.xml");
+    s.openLetter(0);
+    auto slide = s.find<ObjectBox>("word_0");
+    ASSERT_TRUE(slide);
+    auto written = std::dynamic_pointer_cast<ObjectBox>(findNamed(slide, "writtenWord"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->txt->text(), "dey");
+    EXPECT_EQ(written->txt->color(), yellow);
+    EXPECT_EQ(written->txt->backgroundColor(), red);
+    EXPECT_EQ(written->txt->font(), ObjectBox::fontFor("Hindi"));
+    EXPECT_FALSE(findNamed(slide, "firstLetter"));
+    auto meaning = std::dynamic_pointer_cast<ObjectBox>(findNamed(slide, "meaning"));
+    ASSERT_TRUE(meaning);
+    EXPECT_DOUBLE_EQ(meaning->x(), -meaning->width() / 2);
+}
+
+TEST_F(AlphabetsViewTest, MouseDragsTurnIntoSwipesOnlyPastAHundredPixels) {
+    struct Case {
+        const char* what;
+        double dx, dy;
+        double letterId;
+        bool wordShown;
+        bool lockedAfter;
+    };
+    const Case cases[] = {
+        {"120 left, 20 down: next letter", -120, 20, 2, false, true},
+        {"120 right: previous letter", 120, 0, 0, false, true},
+        {"50 sideways: nothing, lock left set", -50, 0, 1, false, true},
+        {"150 up: the first word", 0, -150, 1, true, true},
+        {"150 down: the first word too", 0, 150, 1, true, true},
+        {"101 left, 101 up: vertical wins a tie", -101, -101, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LetterScreen s;
+        s.openLetter(1);
+        ASSERT_FALSE(s.view->isSwapping);
+        s.drag(300, 300, c.dx, c.dy);
+        EXPECT_EQ(s.view->letterId, c.letterId);
+        EXPECT_EQ(s.view->wordContainer && s.view->wordContainer->visible(), c.wordShown);
+        EXPECT_EQ(s.view->isSwapping, c.lockedAfter);
+        EXPECT_FALSE(s.view->isPressed);
+    }
+}
+
+TEST_F(AlphabetsViewTest, LockLeftByAShortDragMakesTheNextDragOnlyStartTheRelease) {
+    LetterScreen s;
+    s.openLetter(0);
+    s.drag(300, 300, -50, 0);
+    ASSERT_TRUE(s.view->isSwapping);
+    s.rt().advance(1000);
+    EXPECT_TRUE(s.view->isSwapping) << "nothing releases the lock of a drag that did not count";
+
+    s.drag(300, 300, -150, 0);
+    EXPECT_EQ(s.view->letterId, 0) << "ignored";
+    s.rt().advance(710);
+    EXPECT_FALSE(s.view->isSwapping);
+    s.drag(300, 300, -150, 0);
+    EXPECT_EQ(s.view->letterId, 1);
+}
+
+TEST_F(AlphabetsViewTest, TapOnTheLetterPictureSpeaksItAndReleasesTheLockLater) {
+    LetterScreen s;
+    s.openLetter(0);
+    s.rt().clearLines();
+    s.tap("letter_0");
+    EXPECT_EQ(s.playedNarration(), (std::vector<std::string>{"Letters/A_name.mp3", "Letters/A_name.mp3"}))
+        << "the drag handling starts it, the picture's own tap restarts it";
+    EXPECT_TRUE(s.view->isSwapping);
+    s.rt().advance(700);
+    EXPECT_FALSE(s.view->isSwapping);
+}
+
+TEST_F(AlphabetsViewTest, SecondSwipeDuringTheLetterMoveIsIgnoredAndTheMoveEndReleasesTheLock) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(0);
+    s.view->swipeLettersHandler(-1, 0);
+    s.rt().advance(200);
+    s.view->swipeLettersHandler(-1, 0);
+    EXPECT_EQ(s.view->letterId, 1);
+    s.rt().advance(350);  // the move has ended, 550 ms after the first swipe
+    EXPECT_FALSE(s.view->isSwapping);
+    s.view->swipeLettersHandler(-1, 0);
+    EXPECT_EQ(s.view->letterId, 2);
+}
+
+TEST_F(AlphabetsViewTest, VerticalSwipeOnALetterWithoutWordsLeavesTheLockSet) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(2);  // C has no words
+    s.rt().clearLines();
+    s.view->swipeLettersHandler(0, -1);
+    s.rt().advance(1500);
+    EXPECT_TRUE(s.view->isSwapping);
+    EXPECT_TRUE(s.playedNarration().empty());
+    EXPECT_FALSE(s.view->wordContainer->visible());
+}
+
+TEST_F(AlphabetsViewTest, UpcomingPreviewFollowsTheNarrationAndPointsAtWhatComesNext) {
+    LetterScreen s;
+    s.tap("grid_0");
+    s.rt().advance(700);
+    EXPECT_FALSE(s.find("upcomingWord")) << "the narration is still playing";
+    s.rt().advance(500);
+    auto preview = s.find<ObjectBox>("upcomingWord");
+    auto arrow = s.find<Arrow>("upcomingArrow");
+    ASSERT_TRUE(preview && arrow);
+    EXPECT_EQ(preview->img, Model::imgPath + "Pics/ant.png");
+    EXPECT_DOUBLE_EQ(arrow->rotation(), 90);
+    EXPECT_DOUBLE_EQ(arrow->x(), 400);
+    EXPECT_DOUBLE_EQ(arrow->y(), 930);
+    EXPECT_LE(preview->width(), 100.5);
+    EXPECT_LE(preview->height(), 100.5);
+
+    // On the last word of A the preview is B's text in red, beside a sideways arrow.
+    s.view->tweenWords(0);
+    s.rt().advance(1200);
+    s.view->tweenWords(-1);
+    s.rt().advance(1200);
+    preview = s.find<ObjectBox>("upcomingWord");
+    arrow = s.find<Arrow>("upcomingArrow");
+    ASSERT_TRUE(preview && arrow);
+    EXPECT_EQ(preview->txt->text(), "B");
+    EXPECT_EQ(preview->txt->color(), red);
+    EXPECT_EQ(preview->txt->size(), 40);
+    EXPECT_DOUBLE_EQ(preview->y(), 925);
+    EXPECT_DOUBLE_EQ(preview->x(), (600 - preview->width()) / 2);
+    EXPECT_DOUBLE_EQ(arrow->rotation(), 0);
+    s.rt().clearLines();
+    s.tap("upcomingArrow");
+    s.rt().advance(600);
+    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
+}
+
+TEST_F(AlphabetsViewTest, HindiPreviewNamesASpecialNextLetterByItsDisplayName) {
+    LetterScreen s(LetterScreen::Kind::desktop, "hindi.xml");
+    s.openLetter(4);  // the letter before "{k"
+    auto preview = s.find<ObjectBox>("upcomingWord");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->txt->text(), " ");  // drawn from Let1
+    EXPECT_EQ(preview->txt->size(), 30);
+}
+
+TEST_F(AlphabetsViewTest, BackToTheGridRebuildsItAndRestartsTheInstruction) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(0);
+    s.rt().clearLines();
+    s.tap("displayLetterBox");
+    EXPECT_EQ(s.dispatched.back(), AlphabetsView::START_GRID);
+    EXPECT_TRUE(s.view->gridContainer);
+    for (const char* gone : {"letterContainer", "wordContainer", "displayLetterBox", "repeatSndBtn",
+                             "upcomingWord", "upcomingArrow"}) {
+        EXPECT_FALSE(s.find(gone)) << gone;
+    }
+    EXPECT_EQ(s.played(), std::vector<std::string>{"Grid/instructions.mp3"});
+    // No swipe handling on the grid.
+    s.view->swipeLettersHandler(-1, 0);
+    s.rt().clearLines();
+    s.rt().press(300, 500, true);
+    s.rt().advance(50);
+    s.rt().move(100, 500);
+    s.rt().release(100, 500);
+    s.rt().advance(600);
+    EXPECT_TRUE(s.playedNarration().empty());
+    EXPECT_TRUE(s.view->gridContainer);
+}
+
+TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(0);
+    s.view->onBack();
+    EXPECT_EQ(s.dispatched.back(), AlphabetsView::HOME_CLICK);
+    s.rt().stage().removeChild(s.view.get());  // the shell keeps it alive after removing it
+    s.rt().clearLines();
+    s.rt().press(300, 500, true);
+    s.rt().advance(50);
+    s.rt().move(100, 500);
+    s.rt().release(100, 500);
+    s.rt().advance(1500);
+    EXPECT_EQ(s.view->letterId, 0);
+    EXPECT_TRUE(s.played().empty());
+}
+
+}  // namespace
