@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <mpg123.h>
 
+#include <algorithm>
+
 #include "runtime/audio/Mixer.h"
 #include "runtime/audio/Mp3File.h"
 
@@ -10,7 +12,13 @@ namespace rt {
 
 namespace {
 constexpr std::size_t chunkBytes = 16 * 1024;
-}
+// SDL 2.26's stream resampler loses a fraction of a sample at every put (the pitch drifts by
+// about 0.07% with one put per MP3 frame), so decoded frames are handed over in large batches;
+// only the very first batch is small, to keep the start quick.
+constexpr std::size_t batchFrames = 8192;
+// Input frames on each side of SDL's resampling filter.
+constexpr std::size_t resamplerPadding = 512;
+}  // namespace
 
 Mp3Stream::Mp3Stream(std::string path, int outputRate) : path_(std::move(path)), outputRate_(outputRate) {}
 
@@ -91,7 +99,13 @@ bool Mp3Stream::decodeFrame() {
         int channels = 0, encoding = 0;
         mpg123_getformat(mh_, &rate, &channels, &encoding);
         inputChannels_ = channels > 0 ? channels : 1;
-        if (converter_) SDL_FreeAudioStream(converter_);
+        inputRate_ = rate > 0 ? static_cast<std::size_t>(rate) : 1;
+        if (converter_) {
+            putPending();
+            SDL_AudioStreamFlush(converter_);
+            SDL_FreeAudioStream(converter_);
+        }
+        pending_.clear();
         converter_ = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
                                         AUDIO_F32SYS, Mixer::channels, outputRate_);
         if (!converter_) fail(SDL_GetError());
@@ -99,17 +113,27 @@ bool Mp3Stream::decodeFrame() {
     }
     if (r == MPG123_OK) {
         if (bytes > 0 && converter_) {
-            if (SDL_AudioStreamPut(converter_, audio, static_cast<int>(bytes)) != 0) {
-                fail(SDL_GetError());
-                return false;
-            }
+            const auto* samples = reinterpret_cast<const float*>(audio);
+            pending_.insert(pending_.end(), samples, samples + bytes / sizeof(float));
             decodedFrames_ += bytes / (sizeof(float) * static_cast<std::size_t>(inputChannels_));
+            bool first = decodedFrames_ * static_cast<std::size_t>(inputChannels_) == pending_.size();
+            if (first || pending_.size() >= batchFrames * static_cast<std::size_t>(inputChannels_))
+                return putPending();
         }
         return true;
     }
     if (r == MPG123_NEED_MORE || r == MPG123_DONE) return false;
     fail(mpg123_strerror(mh_));
     return false;
+}
+
+bool Mp3Stream::putPending() {
+    if (pending_.empty() || !converter_) return true;
+    int bytes = static_cast<int>(pending_.size() * sizeof(float));
+    bool ok = SDL_AudioStreamPut(converter_, pending_.data(), bytes) == 0;
+    pending_.clear();
+    if (!ok) fail(SDL_GetError());
+    return ok;
 }
 
 std::size_t Mp3Stream::drainConverted(AudioRing& ring) {
@@ -145,6 +169,15 @@ Mp3Stream::Status Mp3Stream::fill(AudioRing& ring, int budgetChunks) {
         if (finished_) return Status::failed;
         if (eof_) {
             if (!converter_ || decodedFrames_ == 0) return fail(Mp3File::notMp3Text);
+            // The resampler swallows its filter's width at the end of a stream: give it silence
+            // to swallow instead of the sound's last milliseconds.
+            auto out = static_cast<std::size_t>(outputRate_);
+            if (inputRate_ != out) {
+                std::size_t pad =
+                    resamplerPadding * std::max<std::size_t>(1, (inputRate_ + out - 1) / out) + 16;
+                pending_.insert(pending_.end(), pad * static_cast<std::size_t>(inputChannels_), 0.0f);
+            }
+            if (!putPending()) return Status::failed;
             SDL_AudioStreamFlush(converter_);
             flushed_ = true;
             continue;

@@ -37,6 +37,7 @@ class Mp3Stream {
     bool open();
     bool feedChunk();
     bool decodeFrame();
+    bool putPending();
     std::size_t drainConverted(AudioRing& ring);
     Status fail(std::string text);
 
@@ -47,10 +48,12 @@ class Mp3Stream {
     mpg123_handle_struct* mh_ = nullptr;
     _SDL_AudioStream* converter_ = nullptr;
     std::vector<unsigned char> chunk_;
+    std::vector<float> pending_;  // decoded, not yet handed to the converter
     bool opened_ = false, eof_ = false, flushed_ = false, finished_ = false;
     std::string error_;
     std::uint64_t decodedFrames_ = 0;
     int inputChannels_ = 1;
+    std::size_t inputRate_ = 1;
 };
 
 }  // namespace rt

@@ -1,0 +1,204 @@
+#include "runtime/backend/sdl/SdlAudio.h"
+
+#include <chrono>
+
+#include "runtime/app/Runtime.h"
+#include "runtime/audio/Mp3Stream.h"
+
+namespace rt {
+
+namespace {
+// About 170 ms of stereo at 48 kHz: far more than one device buffer, little memory per voice.
+constexpr std::size_t ringSamples = 16384;
+constexpr auto idlePoll = std::chrono::milliseconds(5);
+}  // namespace
+
+struct SdlAudio::Voice {
+    Voice(std::string path, int rate) : mix(ringSamples), stream(std::move(path), rate) {}
+    Mixer::Voice mix;
+    Mp3Stream stream;
+    bool finishedDecoding = false;  // decoder thread only
+    bool loadedReported = false;
+};
+
+struct SdlAudio::AppSide {
+    std::unordered_map<VoiceId, Callbacks> callbacks;
+};
+
+SdlAudio::SdlAudio() : app_(std::make_shared<AppSide>()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        deviceError_ = SDL_GetError();
+    } else {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = Mixer::channels;
+        want.samples = 1024;
+        want.callback = &SdlAudio::callback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) {
+            deviceError_ = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            rate_ = have.freq;
+            SDL_PauseAudioDevice(device_, 0);
+        }
+    }
+    decoder_ = std::thread([this] { decodeLoop(); });
+}
+
+SdlAudio::~SdlAudio() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    decoder_.join();
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudio::callback(void* self, Uint8* stream, int len) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    audio->mixer_.mix(reinterpret_cast<float*>(stream),
+                      static_cast<std::size_t>(len) / (sizeof(float) * Mixer::channels));
+}
+
+void SdlAudio::post(std::function<void(AppSide&)> fn) {
+    if (!Runtime::exists()) return;
+    Runtime::get().post([weak = std::weak_ptr<AppSide>(app_), fn = std::move(fn)] {
+        if (auto app = weak.lock()) fn(*app);
+    });
+}
+
+VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shownPath*/, double volume,
+                             Callbacks callbacks) {
+    VoiceId id = next_++;
+    app_->callbacks[id] = std::move(callbacks);
+    auto fail = [this, id](std::string text) {
+        post([id, text](AppSide& app) {
+            auto it = app.callbacks.find(id);
+            if (it == app.callbacks.end()) return;
+            auto onError = it->second.error;
+            if (onError) onError(text);
+            it = app.callbacks.find(id);
+            if (it == app.callbacks.end()) return;
+            Callbacks cb = std::move(it->second);
+            app.callbacks.erase(it);
+            if (cb.ended) cb.ended();
+        });
+    };
+    if (!device_) {
+        fail(deviceError_.empty() ? "No audio device" : deviceError_);
+        return id;
+    }
+    auto voice = std::make_shared<Voice>(path, rate_);
+    voice->mix.volume.store(static_cast<float>(volume));
+    {
+        std::lock_guard lock(mutex_);
+        if (!mixer_.add(&voice->mix)) {
+            fail("Too many sounds playing");
+            return id;
+        }
+        voices_[id] = voice;
+    }
+    wake_.notify_one();
+    return id;
+}
+
+void SdlAudio::stopVoice(VoiceId id) {
+    // Its events die with its callbacks; the decoder frees it once the mixer lets go.
+    app_->callbacks.erase(id);
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(id);
+    if (it != voices_.end()) it->second->mix.stopRequested.store(true, std::memory_order_release);
+}
+
+void SdlAudio::setVoiceVolume(VoiceId id, double volume) {
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(id);
+    if (it != voices_.end())
+        it->second->mix.volume.store(static_cast<float>(volume), std::memory_order_relaxed);
+}
+
+void SdlAudio::setGlobalVolume(double volume) {
+    mixer_.setGlobalVolume(static_cast<float>(volume));
+}
+
+std::size_t SdlAudio::bufferedSamples(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(id);
+    return it == voices_.end() ? 0 : it->second->mix.ring.readable();
+}
+
+std::size_t SdlAudio::liveVoices() const {
+    std::lock_guard lock(mutex_);
+    return voices_.size();
+}
+
+void SdlAudio::decodeLoop() {
+    std::vector<std::pair<VoiceId, std::shared_ptr<Voice>>> work;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (quit_) break;
+            work.assign(voices_.begin(), voices_.end());
+        }
+        bool busy = false;
+        std::vector<VoiceId> gone;
+        for (auto& [id, voice] : work) {
+            if (voice->mix.released.load(std::memory_order_acquire)) {
+                gone.push_back(id);
+                continue;
+            }
+            if (voice->finishedDecoding || voice->mix.stopRequested.load(std::memory_order_relaxed)) continue;
+            Mp3Stream::Status status = voice->stream.fill(voice->mix.ring);
+            if (voice->stream.loaded() && !voice->loadedReported && status != Mp3Stream::Status::failed) {
+                voice->loadedReported = true;
+                post([id = id](AppSide& app) {
+                    auto it = app.callbacks.find(id);
+                    if (it == app.callbacks.end()) return;
+                    auto onLoaded = it->second.loaded;
+                    if (onLoaded) onLoaded();
+                });
+            }
+            if (status == Mp3Stream::Status::more) {
+                busy = busy || voice->mix.ring.writable() >= Mixer::channels;
+                continue;
+            }
+            voice->finishedDecoding = true;
+            if (status == Mp3Stream::Status::failed) {
+                post([id = id, text = voice->stream.error()](AppSide& app) {
+                    auto it = app.callbacks.find(id);
+                    if (it == app.callbacks.end()) return;
+                    auto onError = it->second.error;
+                    if (onError) onError(text);
+                });
+            }
+            voice->mix.inputDone.store(true, std::memory_order_release);
+        }
+        {
+            std::unique_lock lock(mutex_);
+            for (VoiceId id : gone) {
+                bool stopped = voices_[id]->mix.stopRequested.load(std::memory_order_relaxed);
+                voices_.erase(id);
+                if (stopped) continue;
+                post([id](AppSide& app) {
+                    auto it = app.callbacks.find(id);
+                    if (it == app.callbacks.end()) return;
+                    Callbacks cb = std::move(it->second);
+                    app.callbacks.erase(it);
+                    if (cb.ended) cb.ended();
+                });
+            }
+            work.clear();
+            if (quit_) break;
+            if (!busy) wake_.wait_for(lock, voices_.empty() ? std::chrono::hours(1) : idlePoll);
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/audio/AudioBackend.h"
+#include "runtime/audio/Mixer.h"
+
+namespace rt {
+
+class Mp3Stream;
+
+// The real mixer: one SDL audio device whose callback sums the voices, and one decoder thread
+// that keeps every voice's buffer filled from its MP3 file, so the callback never reads a file or
+// allocates. Loads, errors and ends reach the app thread through Runtime::post. Destroy it before
+// the Runtime, or at least while the Runtime still exists, so nothing is posted to a dead queue.
+class SdlAudio : public AudioBackend {
+  public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    VoiceId startVoice(const std::string& path, const std::string& shownPath, double volume,
+                       Callbacks callbacks) override;
+    void stopVoice(VoiceId id) override;
+    void setVoiceVolume(VoiceId id, double volume) override;
+    void setGlobalVolume(double volume) override;
+    double globalVolume() const override { return mixer_.globalVolume(); }
+
+    // The device, when it opened; its rate is the rate of every voice's samples.
+    bool deviceOpen() const { return device_ != 0; }
+    int deviceRate() const { return rate_; }
+    const std::string& deviceError() const { return deviceError_; }
+    // Samples decoded and not yet mixed for a voice (0 once it is gone). For tests and benchmarks.
+    std::size_t bufferedSamples(VoiceId id) const;
+    // Voices that the decoder thread still holds.
+    std::size_t liveVoices() const;
+
+  private:
+    struct Voice;
+    struct AppSide;
+    static void callback(void* self, Uint8* stream, int len);
+    void decodeLoop();
+    void post(std::function<void(AppSide&)> fn);
+
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 48000;
+    std::string deviceError_;
+    Mixer mixer_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::unordered_map<VoiceId, std::shared_ptr<Voice>> voices_;  // guarded by mutex_
+    bool quit_ = false;
+    VoiceId next_ = 1;
+
+    // App-thread state: the callbacks of every voice that has not ended or been stopped.
+    std::shared_ptr<AppSide> app_;
+    std::thread decoder_;
+};
+
+}  // namespace rt

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/app/Platform.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/audio/Mp3File.h"
+#include "runtime/audio/Mp3Stream.h"
+#include "runtime/backend/sdl/SdlAudio.h"
+
+// The real mixer on SDL's audio drivers: `disk` writes the mix to a file that the test measures.
+namespace {
+
+const std::string audios = ABCPLAY_FIXTURES "/audio/Assets/Audios/";
+// Both tones were made at amplitude 0.5; after MP3 coding they measure 0.475.
+constexpr double tone = 0.475;
+
+class AudioPlatform : public rt::Platform {
+  public:
+    const rt::Clock& clock() const override { return clock_; }
+    void log(const std::string&) override {}
+    void setIdleMode(rt::IdleMode) override {}
+    void exit() override {}
+    void openURL(const std::string&) override {}
+    void urlRefused(const std::string&) override {}
+    rt::DeviceInfo deviceInfo() const override { return {}; }
+    rt::AudioBackend& audio() override { return *audio_; }
+    std::string appDir() const override { return ABCPLAY_FIXTURES "/audio"; }
+    std::string dataDir() const override { return "/tmp"; }
+    double random() override { return 0; }
+
+    rt::RealClock clock_;
+    rt::SdlAudio* audio_ = nullptr;
+};
+
+// One SDL mixer with a runtime to receive its events. The mixer goes first: it posts to the
+// runtime's queue.
+class Harness {
+  public:
+    explicit Harness(const std::string& driver, const std::string& file = "") {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        if (!file.empty()) setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        audio = std::make_unique<rt::SdlAudio>();
+        platform.audio_ = audio.get();
+        runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);
+    }
+    ~Harness() {
+        audio.reset();
+        runtime.reset();
+    }
+
+    struct Result {
+        std::vector<std::string> errors;
+        double endedMs = -1;
+        bool loaded = false;
+    };
+    rt::VoiceId start(const std::string& file, double volume, Result& result) {
+        rt::AudioBackend::Callbacks cb;
+        cb.loaded = [&result] { result.loaded = true; };
+        cb.error = [&result](const std::string& text) { result.errors.push_back(text); };
+        cb.ended = [&result, this] { result.endedMs = platform.clock_.nowMs(); };
+        return audio->startVoice(file, file, volume, std::move(cb));
+    }
+    // Pumps the runtime in real time until `done` or the time runs out.
+    template <class F>
+    bool pumpUntil(F done, double timeoutMs = 5000) {
+        double end = platform.clock_.nowMs() + timeoutMs;
+        while (!done()) {
+            if (platform.clock_.nowMs() > end) return false;
+            runtime->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    AudioPlatform platform;
+    std::unique_ptr<rt::SdlAudio> audio;
+    std::unique_ptr<rt::Runtime> runtime;
+};
+
+std::vector<float> readFloats(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// The amplitude of one frequency in the left channel over [from, to) frames.
+double amplitude(const std::vector<float>& stereo, int rate, double hz, std::size_t from, std::size_t to) {
+    double s = 0, c = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        double phase = 2 * M_PI * hz * static_cast<double>(i) / rate;
+        s += stereo[2 * i] * std::sin(phase);
+        c += stereo[2 * i] * std::cos(phase);
+    }
+    return 2 * std::hypot(s, c) / static_cast<double>(to - from);
+}
+
+struct Span {
+    std::size_t first = 0, last = 0;
+};
+Span audible(const std::vector<float>& stereo) {
+    Span span{stereo.size(), 0};
+    for (std::size_t i = 0; i < stereo.size() / 2; ++i) {
+        if (std::fabs(stereo[2 * i]) > 1e-3f) {
+            span.first = std::min(span.first, i);
+            span.last = i;
+        }
+    }
+    return span;
+}
+
+std::string tempFile(const char* name) {
+    return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()) + ".raw"))
+        .string();
+}
+
+TEST(SdlAudioDisk, TwoVoicesMixAtTheirVolumesUnderTheGlobalVolume) {
+    std::string out = tempFile("abcplay-mix-");
+    int rate = 0;
+    Harness::Result short05, long1;
+    {
+        Harness h("disk", out);
+        ASSERT_TRUE(h.audio->deviceOpen()) << h.audio->deviceError();
+        rate = h.audio->deviceRate();
+        h.audio->setGlobalVolume(0.8);
+        h.start(audios + "tone05.mp3", 0.5, short05);  // 440 Hz, 0.5 s, amplitude 0.5
+        h.start(audios + "tone1.mp3", 0.25, long1);    // 660 Hz, 1 s, amplitude 0.5
+        ASSERT_TRUE(h.pumpUntil([&] { return short05.endedMs >= 0 && long1.endedMs >= 0; }));
+        EXPECT_TRUE(short05.loaded && long1.loaded);
+        EXPECT_TRUE(short05.errors.empty() && long1.errors.empty());
+        EXPECT_LT(short05.endedMs, long1.endedMs);
+    }
+    std::vector<float> mix = readFloats(out);
+    std::filesystem::remove(out);
+    Span span = audible(mix);
+    ASSERT_LT(span.first, span.last);
+    auto at = [&](double seconds) { return span.first + static_cast<std::size_t>(seconds * rate); };
+    EXPECT_NEAR(static_cast<double>(span.last - span.first) / rate, 1.0, 0.01);
+    // Both voices together, then the long one alone.
+    EXPECT_NEAR(amplitude(mix, rate, 440, at(0.1), at(0.4)), tone * 0.5 * 0.8, 0.005);
+    EXPECT_NEAR(amplitude(mix, rate, 660, at(0.1), at(0.4)), tone * 0.25 * 0.8, 0.005);
+    EXPECT_NEAR(amplitude(mix, rate, 440, at(0.6), at(0.9)), 0, 0.005);
+    EXPECT_NEAR(amplitude(mix, rate, 660, at(0.6), at(0.9)), tone * 0.25 * 0.8, 0.005);
+    // Mono sources reach both sides alike.
+    EXPECT_FLOAT_EQ(mix[2 * at(0.2)], mix[2 * at(0.2) + 1]);
+}
+
+TEST(SdlAudioDisk, GlobalVolumeZeroSilencesWithoutStopping) {
+    std::string out = tempFile("abcplay-mute-");
+    int rate = 0;
+    Harness::Result voice;
+    double startedMs = 0, unmutedMs = 0;
+    {
+        Harness h("disk", out);
+        ASSERT_TRUE(h.audio->deviceOpen()) << h.audio->deviceError();
+        rate = h.audio->deviceRate();
+        h.audio->setGlobalVolume(0);
+        startedMs = h.platform.clock_.nowMs();
+        h.start(audios + "tone1.mp3", 1, voice);
+        h.pumpUntil([&] { return h.platform.clock_.nowMs() - startedMs > 500; });
+        EXPECT_LT(voice.endedMs, 0) << "muted voices keep playing";
+        unmutedMs = h.platform.clock_.nowMs();
+        h.audio->setGlobalVolume(1);
+        ASSERT_TRUE(h.pumpUntil([&] { return voice.endedMs >= 0; }));
+    }
+    std::vector<float> mix = readFloats(out);
+    std::filesystem::remove(out);
+    // The voice ran its full second; only what followed the unmute was heard.
+    EXPECT_NEAR(voice.endedMs - startedMs, 1000, 150);
+    Span span = audible(mix);
+    ASSERT_LT(span.first, span.last);
+    double heard = static_cast<double>(span.last - span.first) / rate * 1000;
+    EXPECT_NEAR(heard, voice.endedMs - unmutedMs, 120);
+    EXPECT_LT(heard, 700);
+    EXPECT_NEAR(amplitude(mix, rate, 660, span.first + rate / 20, span.last - rate / 20), tone, 0.01);
+}
+
+// Bad files fail with the same texts as on the virtual mixer, end right after, and leave the
+// mixer working for the voices that follow.
+TEST(SdlAudioFiles, BadFilesFailThenEndAndTheMixerGoesOn) {
+    std::string large = tempFile("abcplay-large-");
+    { std::ofstream f(large); }
+    std::filesystem::resize_file(large, rt::Mp3File::maxBytes + 1);
+    const std::pair<std::string, std::string> bad[] = {
+        {audios + "missing.mp3", "No such file or directory"},
+        {"", "No such file or directory"},
+        {audios + "empty.mp3", "Empty file"},
+        {audios + "text.mp3", "Not an MP3 file"},
+        {audios + "truncated.mp3", "Truncated MP3 file (2400 of 8776 bytes)"},
+        {audios, "Is a directory"},
+        {large, "File too large (" + std::to_string(rt::Mp3File::maxBytes + 1) + " bytes)"},
+    };
+    Harness h("dummy");
+    ASSERT_TRUE(h.audio->deviceOpen()) << h.audio->deviceError();
+    for (const auto& [file, text] : bad) {
+        SCOPED_TRACE(file);
+        Harness::Result r;
+        h.start(file, 1, r);
+        ASSERT_TRUE(h.pumpUntil([&] { return r.endedMs >= 0; }));
+        EXPECT_EQ(r.errors, std::vector<std::string>{text});
+        EXPECT_EQ(rt::Mp3File::probe(file).error, text) << "the virtual mixer agrees";
+    }
+    Harness::Result good;
+    h.start(audios + "tone05.mp3", 1, good);
+    ASSERT_TRUE(h.pumpUntil([&] { return good.endedMs >= 0; }));
+    EXPECT_TRUE(good.errors.empty());
+    EXPECT_EQ(h.audio->liveVoices(), 0u);
+    std::filesystem::remove(large);
+}
+
+TEST(SdlAudioFiles, StoppedVoiceSendsNoEventAndIsFreed) {
+    Harness h("dummy");
+    Harness::Result r;
+    rt::VoiceId id = h.start(audios + "tone1.mp3", 1, r);
+    ASSERT_TRUE(h.pumpUntil([&] { return h.audio->bufferedSamples(id) > 0; }));
+    h.audio->stopVoice(id);
+    ASSERT_TRUE(h.pumpUntil([&] { return h.audio->liveVoices() == 0; }));
+    h.pumpUntil([] { return false; }, 1300);
+    EXPECT_LT(r.endedMs, 0);
+    EXPECT_TRUE(r.errors.empty());
+}
+
+// The streaming decoder and the whole-file scan agree on every fixture's length, to the sample.
+TEST(Mp3StreamLength, StreamedLengthMatchesTheScan) {
+    for (const char* name : {"tone05.mp3", "tone1.mp3"}) {
+        SCOPED_TRACE(name);
+        rt::Mp3Stream stream(audios + name, 22050);  // the fixtures' own rate: no resampling
+        rt::AudioRing ring(1 << 20);
+        rt::Mp3Stream::Status status;
+        while ((status = stream.fill(ring)) == rt::Mp3Stream::Status::more) {
+        }
+        ASSERT_EQ(status, rt::Mp3Stream::Status::done) << stream.error();
+        EXPECT_TRUE(stream.loaded());
+        double streamedMs = static_cast<double>(stream.decodedFrames()) * 1000 / 22050;
+        EXPECT_DOUBLE_EQ(streamedMs, rt::Mp3File::probe(audios + name).durationMs);
+        EXPECT_EQ(ring.readable(), 2 * stream.decodedFrames());
+    }
+}
+
+}  // namespace
