@@ -14,12 +14,9 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/AudioBackend.h"
+#include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/SdlRenderer.h"
-#if __has_include("runtime/backend/sdl/SdlAudio.h")
-#include "runtime/backend/sdl/SdlAudio.h"
-#define ABCPLAY_HAVE_SDL_AUDIO 1
-#endif
 
 namespace rt {
 
@@ -30,7 +27,7 @@ constexpr double portraitAspect = 5.0 / 3.0;  // height over width
 // Without working vsync an animating scene would spin; frames are then spaced at least this far.
 constexpr double minFrameMs = 1000.0 / 120.0;
 
-// Stands in once the device is closed at shutdown (and where no mixer is built in): voices are
+// Stands in before the device opens and once it is closed at shutdown: voices are
 // silent and report nothing, since nobody is left to hear about them.
 class SilentAudio : public AudioBackend {
   public:
@@ -117,11 +114,7 @@ SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
     stageW_ = stageWidthPx;
     stageH_ = stageWidthPx * pixelH_ / std::max(1, pixelW_);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, pixelW_ / stageW_);
-#ifdef ABCPLAY_HAVE_SDL_AUDIO
     audio_ = std::make_unique<SdlAudio>();
-#else
-    audio_ = std::make_unique<SilentAudio>(1.0);
-#endif
     SDL_StartTextInput();
 }
 
