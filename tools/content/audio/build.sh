@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Regenerates every sound of the English pack (speech, music, effects) into Assets/Audios/ and the
+# three content files into Assets/xml/, then checks that every sound they name exists and is audible.
+# Needs (Debian): festival festvox-us-slt-hts festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3
+# abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+py=/usr/bin/python3
+
+missing=()
+for tool in festival lame sox abc2midi fluidsynth xmllint; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -d /usr/share/festival/voices/us/cmu_us_slt_arctic_hts ] || missing+=(festvox-us-slt-hts)
+[ -f /usr/share/sounds/sf2/FluidR3_GM.sf2 ] || missing+=(fluid-soundfont-gm)
+"$py" -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "audio: missing ${missing[*]}; install with:" >&2
+  echo "  apt-get install festival festvox-us-slt-hts festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils" >&2
+  exit 1
+fi
+
+# Build beside the target and swap at the end, so a failed run leaves the committed sounds alone.
+work=$(mktemp -d "$root/Assets/.audios-build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$py" "$here/speech.py" "$work"
+"$py" "$here/music.py" "$work"
+"$py" "$here/effects.py" "$work"
+rm -rf "$root/Assets/Audios"
+mv "$work" "$root/Assets/Audios"
+chmod 755 "$root/Assets/Audios"
+
+"$py" "$here/make_xml.py" "$root/Assets/xml"
+xmllint --noout "$root/Assets/xml/data.xml" "$root/Assets/xml/bingo.xml" "$root/Assets/xml/ride.xml"
+"$py" "$here/check.py" "$root"
+echo "audio: $(find "$root/Assets/Audios" -name '*.mp3' | wc -l) files, $(du -sh "$root/Assets/Audios" | cut -f1)"
