@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fixtures/letters/LettersAppDir.h"
+#include "fixtures/letters/LettersRun.h"
+#include "support/DriverRun.h"
+
+// The letter grid through the driver: the shipped English pack and the letters fixtures.
+
+namespace {
+
+using letters::after;
+using letters::paths;
+using letters::played;
+
+std::vector<letters::Node> gridBoxes(const std::vector<letters::Node>& nodes) {
+    std::vector<letters::Node> out;
+    for (const auto& n : nodes)
+        if (n.name.rfind("grid_", 0) == 0) out.push_back(n);
+    return out;
+}
+
+TEST(LetterGrid, ShippedEnglishPackGivesFiveColumnsOfSixRows) {
+    if (!std::filesystem::exists(std::filesystem::path(ABCPLAY_SOURCE_DIR) / "Assets/xml/data.xml")) {
+        GTEST_SKIP() << "the English pack has no content file yet";
+    }
+    auto run = DriverRun::run({}, std::string(letters::openScreen) + "wait 3000\ntree gridContainer\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto boxes = gridBoxes(letters::treeNodes(run));
+    ASSERT_EQ(boxes.size(), 26u) << run.text();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].name, "grid_" + std::to_string(i));
+        EXPECT_DOUBLE_EQ(boxes[i].x - boxes[0].x, 120.0 * static_cast<double>(i % 5)) << i;
+        EXPECT_DOUBLE_EQ(boxes[i].y - boxes[0].y, 100.0 * static_cast<double>(i / 5)) << i;
+    }
+    // The last row holds Z alone, at the left.
+    EXPECT_DOUBLE_EQ(boxes[25].x, boxes[0].x);
+    EXPECT_DOUBLE_EQ(boxes[25].y - boxes[0].y, 500);
+
+    // The instruction, then the music, then the instruction again, for as long as the grid stays.
+    auto sounds = played(run, static_cast<std::size_t>(run.indexOf("sound stop")));
+    ASSERT_GE(sounds.size(), 3u) << run.text();
+    EXPECT_NE(sounds[0].path, sounds[1].path);
+    EXPECT_EQ(sounds[2].path, sounds[0].path);
+}
+
+TEST(LetterGrid, HindiGridHasSixColumnsOfEightyPixelRows) {
+    LettersAppDir app("hindi.xml");
+    auto run =
+        DriverRun::run({"--app-dir", app.path()}, std::string(letters::openScreen) + "tree gridContainer\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto boxes = gridBoxes(letters::treeNodes(run));
+    ASSERT_EQ(boxes.size(), 7u) << run.text();
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(boxes[i].x - boxes[0].x, 100.0 * i) << i;
+    EXPECT_DOUBLE_EQ(boxes[6].x, boxes[0].x);
+    EXPECT_DOUBLE_EQ(boxes[6].y - boxes[0].y, 80);
+}
+
+TEST(LetterGrid, GridMusicLoopsTheInstructionAndTheMusicFromTheFixture) {
+    LettersAppDir app;
+    auto run = DriverRun::run({"--app-dir", app.path()}, std::string(letters::openScreen) + "wait 2000\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto sounds = paths(played(run, static_cast<std::size_t>(run.indexOf("sound stop"))));
+    ASSERT_GE(sounds.size(), 4u) << run.text();
+    EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 4),
+              (std::vector<std::string>{"Grid/instructions.mp3", "Grid/music.mp3", "Grid/instructions.mp3",
+                                        "Grid/music.mp3"}));
+}
+
+TEST(LetterGrid, HomeButtonLogoAndBackKeyEndTheScreenWithItsSoundsStopped) {
+    for (const char* leave : {"tap homeBtn", "tap appLogo", "key back"}) {
+        SCOPED_TRACE(leave);
+        LettersAppDir app;
+        auto run =
+            DriverRun::run({"--app-dir", app.path()}, std::string(letters::openScreen) + "wait 200\nstats\n" +
+                                                          leave + "\nwait 300\ntree\n");
+        ASSERT_EQ(run.exitCode, 0) << run.text();
+        std::size_t from = after(run, "stats");
+        int stop = run.indexOf("sound stop", from);
+        int menu = run.indexOf("sound play Assets/Audios/Music/menu.mp3", from);
+        ASSERT_GE(stop, 0) << run.text();
+        EXPECT_GT(menu, stop) << "grid music stopped before the menu music comes back\n" << run.text();
+        EXPECT_EQ(paths(played(run, from)).front(), "Music/menu.mp3");
+        for (const auto& n : letters::treeNodes(run, from)) EXPECT_NE(n.className, "AlphabetsView");
+    }
+}
+
+}  // namespace
