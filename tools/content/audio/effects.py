@@ -181,7 +181,7 @@ def main():
             mp3 = os.path.join(out_dir, path)
             os.makedirs(os.path.dirname(mp3), exist_ok=True)
             stereo = make is applause
-            subprocess.run(["lame", "--quiet", "-q", "2", "-b", "96" if stereo else "64",
+            subprocess.run(["lame", "--quiet", "-q", "2", "--resample", "44.1", "-b", "128" if stereo else "64",
                             *([] if stereo else ["-m", "m"]), wav, mp3], check=True)
     finally:
         shutil.rmtree(work)

@@ -54,7 +54,7 @@ def render(abc_text, work, name):
 
 def encode(wav, mp3):
     os.makedirs(os.path.dirname(mp3), exist_ok=True)
-    subprocess.run(["lame", "--quiet", "-b", "112", "-q", "2", wav, mp3], check=True)
+    subprocess.run(["lame", "--quiet", "-b", "112", "-q", "2", "--resample", "44.1", wav, mp3], check=True)
 
 
 def make(item, out_dir, work):
@@ -67,11 +67,11 @@ def make(item, out_dir, work):
         beats = float(kind.split()[1])
         n = round(beats * 60 / bpm(abc) * RATE)
         wav = render(tune_text(abc, 3), work, name)
-        subprocess.run(["sox", wav, "-b", "16", final, "trim", f"{n}s", f"{n}s", "gain", "-n", str(PEAK_DB)],
+        subprocess.run(["sox", "-R", wav, "-b", "16", final, "trim", f"{n}s", f"{n}s", "gain", "-n", str(PEAK_DB)],
                        check=True)
     else:
         wav = render(tune_text(abc, 1), work, name)
-        subprocess.run(["sox", wav, "-b", "16", final, "gain", "-n", str(PEAK_DB), "reverse", "silence", "1",
+        subprocess.run(["sox", "-R", wav, "-b", "16", final, "gain", "-n", str(PEAK_DB), "reverse", "silence", "1",
                         "0.01", "-60d", "fade", "t", "0.3", "reverse", "silence", "1", "0.001", "-60d"],
                        check=True)
     encode(final, os.path.join(out_dir, path))

@@ -145,7 +145,7 @@ def synth_chunk(chunk, lexicon, workdir, n):
 def finish(wav, mp3, tempo):
     """Resample, normalise to one peak level, trim the silence at both ends, MP3 mono 64 kbps."""
     tmp = wav + ".out.wav"
-    subprocess.run(["sox", wav, "-b", "16", tmp, "gain", "-6", "rate", "-v", "44100", "gain", "-n", str(PEAK_DB),
+    subprocess.run(["sox", "-R", wav, "-b", "16", tmp, "gain", "-6", "rate", "-v", "44100", "gain", "-n", str(PEAK_DB),
                     "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
                     "fade", "t", "0.02", "reverse", "fade", "t", "0.005", "pad", "0.03", "0.08"]
                    + ([] if tempo == 1 else ["tempo", "-s", str(tempo)]), check=True)
