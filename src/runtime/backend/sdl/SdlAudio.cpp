@@ -104,6 +104,7 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
             return id;
         }
         voices_[id] = voice;
+        ++added_;
     }
     wake_.notify_one();
     return id;
@@ -142,10 +143,12 @@ std::size_t SdlAudio::liveVoices() const {
 void SdlAudio::decodeLoop() {
     std::vector<std::pair<VoiceId, std::shared_ptr<Voice>>> work;
     for (;;) {
+        std::uint64_t seen = 0;
         {
             std::unique_lock lock(mutex_);
             if (quit_) break;
             work.assign(voices_.begin(), voices_.end());
+            seen = added_;
         }
         bool busy = false;
         std::vector<VoiceId> gone;
@@ -196,7 +199,13 @@ void SdlAudio::decodeLoop() {
             }
             work.clear();
             if (quit_) break;
-            if (!busy) wake_.wait_for(lock, voices_.empty() ? std::chrono::hours(1) : idlePoll);
+            // A voice added while this round ran is decoded at once, not after the pause.
+            auto woken = [&] { return quit_ || added_ != seen; };
+            if (busy) continue;
+            if (voices_.empty())
+                wake_.wait(lock, woken);
+            else
+                wake_.wait_for(lock, idlePoll, woken);
         }
     }
 }

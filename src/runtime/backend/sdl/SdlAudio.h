@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,7 @@ class SdlAudio : public AudioBackend {
     std::unordered_map<VoiceId, std::shared_ptr<Voice>> voices_;  // guarded by mutex_
     bool quit_ = false;
     VoiceId next_ = 1;
+    std::uint64_t added_ = 0;  // guarded by mutex_; counts voices handed to the decoder
 
     // App-thread state: the callbacks of every voice that has not ended or been stopped.
     std::shared_ptr<AppSide> app_;

@@ -1,0 +1,137 @@
+// Sound costs: how soon a play has samples to mix (it must not grow with the file's length), the
+// decoder's CPU per minute of audio, and the audio callback's cost for 16 voices.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/app/Platform.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/audio/Mixer.h"
+#include "runtime/audio/Mp3Stream.h"
+#include "runtime/backend/sdl/SdlAudio.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Long files are made here rather than kept in the repository.
+std::string toneFile(int seconds) {
+    std::string path = "/tmp/abcplay-bench-" + std::to_string(seconds) + "s.mp3";
+    if (!std::filesystem::exists(path)) {
+        std::string cmd = "sox -q -n -r 44100 -c 2 -C 128 '" + path + "' synth " + std::to_string(seconds) +
+                          " sine 440 sine 660 vol 0.5 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return "";
+    }
+    return path;
+}
+
+class BenchPlatform : public rt::Platform {
+  public:
+    const rt::Clock& clock() const override { return clock_; }
+    void log(const std::string&) override {}
+    void setIdleMode(rt::IdleMode) override {}
+    void exit() override {}
+    void openURL(const std::string&) override {}
+    void urlRefused(const std::string&) override {}
+    rt::DeviceInfo deviceInfo() const override { return {}; }
+    rt::AudioBackend& audio() override { return *audio_; }
+    std::string appDir() const override { return "/tmp"; }
+    std::string dataDir() const override { return "/tmp"; }
+    double random() override { return 0; }
+
+    rt::RealClock clock_;
+    rt::SdlAudio* audio_ = nullptr;
+};
+
+// From the play call to the first decoded samples in the voice's buffer, through the decoder
+// thread, on the real mixer (SDL's dummy driver unless one is set).
+void BM_StartLatency(benchmark::State& state) {
+    std::string file = toneFile(static_cast<int>(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("sox could not make the file");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    BenchPlatform platform;
+    auto audio = std::make_unique<rt::SdlAudio>();
+    platform.audio_ = audio.get();
+    auto runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);
+    if (!audio->deviceOpen()) {
+        state.SkipWithError(audio->deviceError().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto start = Clock::now();
+        rt::VoiceId id = audio->startVoice(file, file, 1, {});
+        // Polling gently: a tight loop on the mixer's lock would starve the decoder of it.
+        while (audio->bufferedSamples(id) == 0) std::this_thread::sleep_for(std::chrono::microseconds(5));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        audio->stopVoice(id);
+        while (audio->liveVoices() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        runtime->pump();
+    }
+    audio.reset();
+    runtime.reset();
+}
+BENCHMARK(BM_StartLatency)->Arg(3)->Arg(180)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Decoding and resampling a three-minute stereo file to the device rate.
+void BM_DecodeThreeMinutes(benchmark::State& state) {
+    std::string file = toneFile(180);
+    if (file.empty()) {
+        state.SkipWithError("sox could not make the file");
+        return;
+    }
+    rt::AudioRing ring(16384);
+    double frames = 0;
+    for (auto _ : state) {
+        rt::Mp3Stream stream(file, 48000);
+        for (;;) {
+            auto status = stream.fill(ring);
+            std::size_t n = ring.readable();
+            frames += static_cast<double>(n) / rt::Mixer::channels;
+            ring.commitRead(n);
+            if (status != rt::Mp3Stream::Status::more) break;
+        }
+    }
+    double audioMinutes = frames / 48000 / 60;
+    state.counters["audio_min"] = benchmark::Counter(audioMinutes);
+    state.counters["cpu_per_audio_min"] =
+        benchmark::Counter(audioMinutes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodeThreeMinutes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// One device buffer of 1024 frames with 16 voices playing, as the audio callback does it.
+void BM_Mix16Voices(benchmark::State& state) {
+    constexpr std::size_t frames = 1024;
+    rt::Mixer mixer;
+    std::vector<std::unique_ptr<rt::Mixer::Voice>> voices;
+    for (int i = 0; i < 16; ++i) {
+        voices.push_back(std::make_unique<rt::Mixer::Voice>(16384));
+        voices.back()->volume.store(0.5f + 0.01f * static_cast<float>(i));
+        mixer.add(voices.back().get());
+    }
+    std::vector<float> out(frames * rt::Mixer::channels);
+    for (auto _ : state) {
+        // Keep every ring full without copying: what the samples are does not change the cost.
+        for (auto& v : voices) v->ring.commitWrite(v->ring.writable());
+        mixer.mix(out.data(), frames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    double bufferSeconds = static_cast<double>(frames) / 48000;
+    state.counters["share_of_realtime"] = benchmark::Counter(
+        bufferSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    for (auto& v : voices) v->stopRequested.store(true);
+    mixer.mix(out.data(), frames);
+}
+BENCHMARK(BM_Mix16Voices)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
