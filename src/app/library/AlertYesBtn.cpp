@@ -15,7 +15,7 @@ AlertYesBtn::AlertYesBtn() : rt::Clip(3) {
     txt->setColor(0xffffff);
     txt->setAlign(rt::TextField::Align::center);
     txt->setX(16);
-    txt->setY(12);
+    txt->setY(5);
     txt->setWidth(158);
     txt->setHeight(46);
     addChild(txt);

@@ -6,9 +6,24 @@
 
 namespace {
 
-// Frames 1 to 4: the conjuncts; frames 5 to 10: the words, each labelled with its own text.
-constexpr std::array<const char*, 10> frames = {"{k",     "=",       "K",    "J",    "{kf=;",
-                                                "=h'kqy", "f=dks.k", "Kkuh", "Jfed", "Jh"};
+struct Frame {
+    const char* legacy;   // the content's text for it, and the label of a word frame
+    const char* unicode;  // what the frame shows
+};
+
+// Frames 1 to 4: the conjuncts; frames 5 to 10: the words, each labelled with its legacy text.
+constexpr std::array<Frame, 10> frames = {{
+    {"{k", "क्ष"},
+    {"=", "त्र"},
+    {"K", "ज्ञ"},
+    {"J", "श्र"},
+    {"{kf=;", "क्षत्रिय"},
+    {"=h'kqy", "त्रिशूल"},  // the legacy text reads त्रीशुल; the frame shows the word
+    {"f=dks.k", "त्रिकोण"},
+    {"Kkuh", "ज्ञानी"},
+    {"Jfed", "श्रमिक"},
+    {"Jh", "श्री"},
+}};
 constexpr int firstWord = 5;
 
 }  // namespace
@@ -16,20 +31,21 @@ constexpr int firstWord = 5;
 Let1::Let1() : rt::Clip(static_cast<int>(frames.size())) {
     glyph_ = std::make_shared<rt::TextField>();
     glyph_->setName("glyph");
+    // The Devanagari face; Unicode text passes the legacy conversion unchanged.
     glyph_->setFont("KrutiDev");
     glyph_->setSize(100);
     glyph_->setColor(0xffffff);
     glyph_->setAutoSize(rt::AutoSize::left);
     addChild(glyph_);
-    for (int f = firstWord; f <= static_cast<int>(frames.size()); ++f) setLabel(f, frames[f - 1]);
+    for (int f = firstWord; f <= static_cast<int>(frames.size()); ++f) setLabel(f, frames[f - 1].legacy);
     gotoAndStop(1);
 }
 
 const char* Let1::legacyText(int frame) {
     if (frame < 1 || frame > static_cast<int>(frames.size())) return "";
-    return frames[frame - 1];
+    return frames[frame - 1].legacy;
 }
 
 void Let1::showFrame(int frame) {
-    glyph_->setText(legacyText(frame));
+    if (frame >= 1 && frame <= static_cast<int>(frames.size())) glyph_->setText(frames[frame - 1].unicode);
 }

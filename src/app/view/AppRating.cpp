@@ -27,10 +27,9 @@ std::shared_ptr<rt::DisplayObject> art(const char* name, const char* file, doubl
 
 std::string AppRating::aboutText() {
     return "ABC Play " + rt::Runtime::get().application().versionNumber() +
-           "\nLetters, pictures and sounds for young children.\n"
-           "Pictures: Twemoji artwork by Twitter, Inc and other contributors, CC-BY 4.0.\n"
-           "Fonts: Andika, Source Sans 3, Open Sans and Noto Sans Devanagari (SIL Open Font License).\n"
-           "Voice: Festival with the CMU SLT voice. Music: FluidSynth, FluidR3 GM.";
+           "\nPictures: Twemoji by Twitter, Inc and other contributors, CC-BY 4.0."
+           "\nFonts: Andika, Source Sans 3, Open Sans, Noto Sans Devanagari (SIL OFL)."
+           "\nVoice: Festival. Music: FluidSynth.";
 }
 
 AppRating::AppRating() {

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/library/Let1.h"
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "app/view/icons/ObjectBox.h"
+#include "runtime/display/Drawing.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+// AppTitle.png is 300 x 120, App1.png 100 x 100, Test/box.svg 200 x 100.
+class ObjectBoxTest : public ::testing::Test {
+  protected:
+    ObjectBoxTest() : runtime_(options()) {
+        Device::Width = 600;
+        Device::Height = 1000;
+        Model::stg = runtime_.runtime().stagePtr();
+        Model::currentView = "";
+        Model::setContent(Model::parse("<App><Language>English</Language></App>"));
+    }
+    ~ObjectBoxTest() override {
+        Model::setContent(nullptr);
+        Model::stg.reset();
+        Model::currentView = "";
+        Device::Width = Device::Height = 0;
+    }
+    static TestRuntime::Options options() {
+        TestRuntime::Options o;
+        o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/english";
+        return o;
+    }
+    std::shared_ptr<ObjectBox> box() {
+        auto b = std::make_shared<ObjectBox>();
+        runtime_.stage().addChild(b);
+        b->addEventListener(ObjectBox::ADDED, [this](rt::Event&) { ++added_; });
+        return b;
+    }
+    int soundsPlayed(const std::string& path) const {
+        int n = 0;
+        for (const auto& e : runtime_.events())
+            if (e.rfind("sound play Assets/Audios/" + path + " ", 0) == 0) ++n;
+        return n;
+    }
+    TestRuntime runtime_;
+    int added_ = 0;
+};
+
+TEST_F(ObjectBoxTest, SizingRule) {
+    struct Case {
+        const char* picture;
+        double w, h;
+        bool percent, scaling;
+        double expectW, expectH;
+    };
+    const Case cases[] = {
+        {"AppImages/AppTitle.png", 0, 0, false, true, 300, 120},     // no size: natural
+        {"AppImages/AppTitle.png", 100, 100, false, true, 100, 40},  // fitted to the width
+        {"AppImages/AppTitle.png", 0, 60, false, true, 150, 60},     // only a height: shrinks to it
+        {"AppImages/AppTitle.png", 0, 200, false, true, 300, 120},   // not taller: unchanged
+        {"AppImages/AppTitle.png", 600, 0, false, true, 600, 240},   // only a width: grows, proportions kept
+        {"AppImages/AppTitle.png", 200, 50, false, false, 200, 50},  // scaling off: both as given
+        {"AppImages/AppTitle.png", 50, 10, true, true, 250, 100},    // 300 x 100 px of the screen
+        {"AppImages/App1.png", 100, 100, false, true, 100, 100},
+    };
+    for (const auto& c : cases) {
+        auto b = box();
+        b->addImage(c.picture, "", "", 0, c.w, c.h, c.percent, c.scaling);
+        runtime_.settle();
+        ASSERT_TRUE(b->obj) << c.picture;
+        EXPECT_DOUBLE_EQ(b->obj->width(), c.expectW) << c.picture << " " << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(b->obj->height(), c.expectH) << c.picture << " " << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(added_, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(ObjectBoxTest, AlignmentTokensApplyLeftToRight) {
+    struct Case {
+        const char* tokens;
+        double boxX, boxY, picX, picY;
+    };
+    // A 300 x 120 picture, margins 10 and 20, the box starting at (7, 7).
+    const Case cases[] = {
+        {"center middle", 160, 460, 0, 0},
+        {"middle center", 160, 20, 0, 0},  // the horizontal token resets y to the margin
+        {"center bottom", 160, 900, 0, 0},
+        {"center", 160, 20, 0, 0},
+        {"left", 10, 20, 0, 0},
+        {"right", 310, 20, 0, 0},
+        {"bottom", 7, 900, 0, 0},
+        {"centerIt", 7, 7, -140, 0},
+        {"centerIt middleIt", 7, 7, -140, -40},
+        {"centerIn middleIn", 7, 7, 0, 0},
+        {"", 7, 7, 0, 0},
+        {"top", 7, 7, 0, 0},
+        {"center  middle", 160, 460, 0, 0},  // an empty token between two blanks does nothing
+    };
+    for (const auto& c : cases) {
+        auto b = box();
+        b->setX(7);
+        b->setY(7);
+        b->addImage("AppImages/AppTitle.png", c.tokens, "", 0, 0, 0, false, true, 10, 20);
+        runtime_.settle();
+        ASSERT_TRUE(b->obj);
+        EXPECT_DOUBLE_EQ(b->x(), c.boxX) << '"' << c.tokens << '"';
+        EXPECT_DOUBLE_EQ(b->y(), c.boxY) << '"' << c.tokens << '"';
+        EXPECT_DOUBLE_EQ(b->obj->x(), c.picX) << '"' << c.tokens << '"';
+        EXPECT_DOUBLE_EQ(b->obj->y(), c.picY) << '"' << c.tokens << '"';
+    }
+}
+
+TEST_F(ObjectBoxTest, PictureTokensCentreInTheBackgroundAndFadeIn) {
+    auto b = box();
+    b->addBg(0x00ff00, "", 400, 300);
+    b->addImage("AppImages/AppTitle.png", "centerIn middleIn fadeIn");
+    runtime_.settle();
+    ASSERT_TRUE(b->obj);
+    EXPECT_DOUBLE_EQ(b->obj->x(), 50);
+    EXPECT_DOUBLE_EQ(b->obj->y(), 90);
+    EXPECT_DOUBLE_EQ(b->obj->alpha(), 0);
+    runtime_.advance(500);
+    EXPECT_GT(b->obj->alpha(), 0);
+    EXPECT_LT(b->obj->alpha(), 1);
+    runtime_.advance(600);
+    EXPECT_DOUBLE_EQ(b->obj->alpha(), 1);
+    EXPECT_DOUBLE_EQ(b->obj->scaleX(), 1);
+
+    // A fade-out shrinks the same object to nothing over one second.
+    b->fadeOutObject();
+    runtime_.advance(1100);
+    EXPECT_DOUBLE_EQ(b->obj->alpha(), 0);
+    EXPECT_DOUBLE_EQ(b->obj->scaleX(), 0);
+}
+
+TEST_F(ObjectBoxTest, ADrawingIsNotMovedButCentredInTheBoxFadedInAndAnnounced) {
+    auto b = box();
+    b->setX(33);
+    b->setY(44);
+    b->addBg(0x0000ff, "", 400, 300);  // "" keeps the box where its owner put it
+    b->addImage("Test/box.svg", "center middle", "", 3, 100, 0);
+    runtime_.settle();
+    EXPECT_EQ(b->align, "ADD_IN");
+    EXPECT_EQ(added_, 0) << "placed 1 ms after its layout";
+    ASSERT_TRUE(b->svg);
+    EXPECT_FALSE(b->svg->visible());
+    runtime_.advance(34);
+    EXPECT_EQ(added_, 1);
+    EXPECT_TRUE(b->svg->visible());
+    EXPECT_DOUBLE_EQ(b->x(), 33);
+    EXPECT_DOUBLE_EQ(b->y(), 44);
+    EXPECT_DOUBLE_EQ(b->id, 3);
+    runtime_.advance(1000);
+    EXPECT_DOUBLE_EQ(b->svg->width(), 100);
+    EXPECT_DOUBLE_EQ(b->svg->height(), 50);
+    EXPECT_DOUBLE_EQ(b->svg->x(), (400 - 100) / 2.0);
+    EXPECT_DOUBLE_EQ(b->svg->y(), (300 - 50) / 2.0);
+    EXPECT_DOUBLE_EQ(b->svg->alpha(), 1);
+
+    // removeImage takes the drawing (and a bitmap) away; text and background stay.
+    b->removeImage();
+    EXPECT_EQ(b->getChildIndex(b->svg.get()), -1);
+    EXPECT_DOUBLE_EQ(b->width(), 400);
+}
+
+TEST_F(ObjectBoxTest, FailuresAreLoggedOnceAndNeverAnnounced) {
+    auto bitmap = box();
+    bitmap->addImage("AppImages/none.png", "center middle");
+    auto drawing = box();
+    drawing->addImage("Test/none.SVG");
+    auto broken = box();
+    broken->addImage("Test/broken.svg");
+    runtime_.advance(100);
+    auto lines = runtime_.logLines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "track: Image not found: Assets/Images/AppImages/none.png"),
+        1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "track: SVG not found: URL not found: Assets/Images/Test/none.SVG "
+                         "URL=Assets/Images/Test/none.SVG"),
+              1);
+    EXPECT_EQ(added_, 0);
+    ASSERT_TRUE(bitmap->imgLoader);
+    EXPECT_EQ(bitmap->getChildIndex(bitmap->imgLoader.get()), 0) << "the empty loader stays";
+    EXPECT_EQ(bitmap->imgLoader->numChildren(), 0);
+}
+
+TEST_F(ObjectBoxTest, ADDEDComesOncePerBitmapAndNeverForTextClipsOrBackgrounds) {
+    auto b = box();
+    b->addText("A", 30);
+    b->addBg(0xff0000);
+    b->addMovie(std::make_shared<Let1>(), 0);
+    b->addImage("AppImages/App1.png");
+    runtime_.advance(500);
+    EXPECT_EQ(added_, 1);
+}
+
+TEST_F(ObjectBoxTest, TouchSoundRules) {
+    struct Case {
+        const char* sound;
+        const char* stored;  // snd afterwards
+        int onPress, onTap;  // plays after a press alone, after a whole tap
+    };
+    const Case cases[] = {
+        {"Music/tap.mp3.onPress", "Music/tap.mp3", 1, 1},
+        {"Music/tap.mp3noClick", "Music/tap.mp3", 0, 0},
+        {"Music/tap.mp3", "Music/tap.mp3", 0, 1},
+        {"a.mp3", "", 0, 0},             // 5 characters or fewer: no sound at all
+        {".onPress", ".onPress", 0, 1},  // the suffix has to follow a first character
+    };
+    double y = 0;
+    for (const auto& c : cases) {
+        runtime_.clearLines();
+        auto b = box();
+        b->setY(y);
+        y += 110;
+        b->addImage("AppImages/App1.png", "", c.sound);
+        runtime_.settle();
+        EXPECT_EQ(b->snd, c.stored) << c.sound;
+        runtime_.press(50, b->y() + 50);
+        runtime_.settle();
+        EXPECT_EQ(soundsPlayed(b->snd.empty() ? "none" : b->snd), c.onPress) << c.sound;
+        runtime_.release(50, b->y() + 50);
+        runtime_.settle();
+        EXPECT_EQ(soundsPlayed(b->snd.empty() ? "none" : b->snd), c.onTap) << c.sound;
+    }
+}
+
+TEST_F(ObjectBoxTest, OnTheLetterScreenOnlyATapThatStaysWithinFivePixelsPlays) {
+    Model::currentView = "alphabetsView";
+    auto picture = box();
+    picture->addImage("AppImages/App1.png", "", "Music/tap.mp3");
+    auto text = box();
+    text->setY(300);
+    text->addText("B", 40, 0, 0, false, "Music/tap.mp3");
+    runtime_.settle();
+
+    struct Move {
+        double dx, dy;
+        int plays;
+    };
+    for (const Move& m : {Move{4, -4, 1}, Move{5, 0, 0}, Move{0, 5, 0}, Move{-4.5, 3, 1}}) {
+        runtime_.clearLines();
+        runtime_.press(50, 50);
+        runtime_.move(50 + m.dx, 50 + m.dy);
+        runtime_.release(50 + m.dx, 50 + m.dy);
+        runtime_.settle();
+        EXPECT_EQ(soundsPlayed("Music/tap.mp3"), m.plays) << m.dx << "," << m.dy;
+    }
+    // A text box records no press, so it stays silent on this screen; elsewhere it plays.
+    runtime_.clearLines();
+    runtime_.tap(text->x() + 10, 310);
+    EXPECT_EQ(soundsPlayed("Music/tap.mp3"), 0);
+    Model::currentView = "bingoView";
+    runtime_.tap(text->x() + 10, 310);
+    EXPECT_EQ(soundsPlayed("Music/tap.mp3"), 1);
+}
+
+TEST_F(ObjectBoxTest, TextFontsAndBackground) {
+    struct Case {
+        const char* type;
+        const char* font;
+    };
+    for (const Case& c :
+         {Case{"normal", "SourceSans"}, Case{"Hindi", "KrutiDev"}, Case{"MyriadPro", "MyriadPro"},
+          Case{"default", "CeesHand"}, Case{"English", "CeesHand"}, Case{"other", "CeesHand"}}) {
+        auto b = box();
+        b->addText("Hello", 34, 0x112233, 0, false, "", c.type, 7);
+        EXPECT_EQ(b->txt->font(), c.font) << c.type;
+        EXPECT_TRUE(b->txt->visible());
+        EXPECT_FALSE(b->txt->background()) << "colour 0 is no background";
+        EXPECT_EQ(b->txt->color(), 0x112233u);
+        EXPECT_DOUBLE_EQ(b->txt->leftMargin(), 7);
+        EXPECT_DOUBLE_EQ(b->txt->rightMargin(), 7);
+        EXPECT_DOUBLE_EQ(b->txt->size(), 34);
+    }
+    auto b = box();
+    b->addText("Menu", 34, 0, 0xe51b86);
+    EXPECT_TRUE(b->txt->background());
+    EXPECT_EQ(b->txt->backgroundColor(), 0xe51b86u);
+}
+
+TEST_F(ObjectBoxTest, BackgroundAndMovieDefaults) {
+    auto b = box();
+    b->setX(100);
+    b->setY(100);
+    b->addBg(0x123456);
+    EXPECT_DOUBLE_EQ(b->x(), 0);
+    EXPECT_DOUBLE_EQ(b->y(), 0);
+    EXPECT_DOUBLE_EQ(b->width(), 100);
+
+    auto clip = std::make_shared<Let1>();
+    b->addMovie(clip, 0);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    auto other = std::make_shared<Let1>();
+    b->addMovie(other);
+    EXPECT_EQ(other->currentFrame(), 2);
+    EXPECT_FALSE(other->isPlaying());
+}
+
+TEST_F(ObjectBoxTest, HindiSpecialTextsAreDrawnFromLet1InTheTextColour) {
+    Model::setContent(Model::parse("<App><Language>Hindi</Language></App>"));
+    struct Case {
+        const char* text;
+        int frame;
+        double y;
+    };
+    for (const Case& c : {Case{"{k", 1, 20}, Case{"=", 2, 20}, Case{"K", 3, 20}, Case{"J", 4, 20},
+                          Case{"{kf=;", 5, -5}, Case{"Kkuh", 8, -5}, Case{"Jh", 10, -5}}) {
+        auto b = box();
+        b->addText(c.text, 60, 0xc22126, 0, false, "", "Hindi");
+        std::shared_ptr<Let1> let;
+        for (const auto& child : b->children())
+            if (auto l = std::dynamic_pointer_cast<Let1>(child)) let = l;
+        ASSERT_TRUE(let) << c.text;
+        EXPECT_EQ(let->currentFrame(), c.frame) << c.text;
+        EXPECT_EQ(b->txt->text(), " ");
+        ASSERT_TRUE(let->tint());
+        EXPECT_EQ(*let->tint(), 0xc22126u);
+        EXPECT_NEAR(let->height(), 60, 1e-9) << c.text;
+        EXPECT_DOUBLE_EQ(let->scaleX(), let->scaleY());
+        EXPECT_DOUBLE_EQ(let->y(), c.y) << c.text;
+    }
+    // Other texts, and the same texts in English content, use the font.
+    auto plain = box();
+    plain->addText("d", 60, 0, 0, false, "", "Hindi");
+    EXPECT_EQ(plain->txt->text(), "d");
+    Model::setContent(Model::parse("<App><Language>English</Language></App>"));
+    auto english = box();
+    english->addText("{k", 60);
+    EXPECT_EQ(english->txt->text(), "{k");
+}
+
+}  // namespace
