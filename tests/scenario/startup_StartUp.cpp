@@ -73,7 +73,7 @@ TEST(StartUp, DeviceKindFollowsThePlatformTexts) {
     AppFolder app("english.xml");
     for (const Case& c : cases) {
         auto run = DriverRun::run(withApp(app, c.options), "wait 200\nquit\n");
-        auto track = run.matching("log track: ");
+        auto track = run.matching("log track: ABC Play");
         ASSERT_EQ(track.size(), 1u) << run.text();
         const std::string ending = c.ending;
         EXPECT_EQ(track[0].substr(track[0].size() - std::min(track[0].size(), ending.size())), ending);
