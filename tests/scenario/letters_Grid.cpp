@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pugixml.hpp>
 
 #include "fixtures/letters/LettersAppDir.h"
 #include "fixtures/letters/LettersRun.h"
@@ -25,7 +26,8 @@ TEST(LetterGrid, ShippedEnglishPackGivesFiveColumnsOfSixRows) {
     if (!std::filesystem::exists(std::filesystem::path(ABCPLAY_SOURCE_DIR) / "Assets/xml/data.xml")) {
         GTEST_SKIP() << "the English pack has no content file yet";
     }
-    auto run = DriverRun::run({}, std::string(letters::openScreen) + "wait 3000\ntree gridContainer\n");
+    // The shipped launch music plays for several seconds before the menu comes.
+    auto run = DriverRun::run({}, "wait 10000\ntap menu_1\nwait 5000\ntree gridContainer\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto boxes = gridBoxes(letters::treeNodes(run));
     ASSERT_EQ(boxes.size(), 26u) << run.text();
@@ -38,11 +40,19 @@ TEST(LetterGrid, ShippedEnglishPackGivesFiveColumnsOfSixRows) {
     EXPECT_DOUBLE_EQ(boxes[25].x, boxes[0].x);
     EXPECT_DOUBLE_EQ(boxes[25].y - boxes[0].y, 500);
 
-    // The instruction, then the music, then the instruction again, for as long as the grid stays.
-    auto sounds = played(run, static_cast<std::size_t>(run.indexOf("sound stop")));
-    ASSERT_GE(sounds.size(), 3u) << run.text();
-    EXPECT_NE(sounds[0].path, sounds[1].path);
-    EXPECT_EQ(sounds[2].path, sounds[0].path);
+    // The pack's spoken instruction first, then its grid music.
+    pugi::xml_document pack;
+    ASSERT_TRUE(pack.load_file((std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml").c_str()));
+    auto asset = [&](const char* name) {
+        return std::string(pack.select_node(("//Asset[@name='" + std::string(name) + "']").c_str())
+                               .node()
+                               .attribute("path")
+                               .value());
+    };
+    auto sounds = paths(played(run, static_cast<std::size_t>(run.indexOf("sound stop"))));
+    ASSERT_GE(sounds.size(), 2u) << run.text();
+    EXPECT_EQ(sounds[0], asset("PageInstructions"));
+    EXPECT_EQ(sounds[1], asset("GridBackgroundMusic"));
 }
 
 TEST(LetterGrid, HindiGridHasSixColumnsOfEightyPixelRows) {
