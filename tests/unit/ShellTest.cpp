@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/AppEntry.h"
+#include "app/library/MenuBar.h"
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "app/view/Screen.h"
+#include "app/view/icons/ObjectBox.h"
+#include "runtime/audio/Sound.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+// The real shell on a shell fixture, past its one-second splash.
+class Shell {
+  public:
+    explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920)
+        : runtime(options(fixture, screenW, screenH)) {
+        main = std::dynamic_pointer_cast<rt::Container>(createApp());
+        runtime.stage().addChild(main);
+        runtime.advance(1100);
+    }
+    ~Shell() {
+        runtime.stage().removeChildren();
+        main.reset();
+        Model::setContent(nullptr);
+        Model::stg.reset();
+        Model::currentView = "";
+        Device::Width = Device::Height = 0;
+        rt::SoundMixer::setGlobalVolume(1);
+    }
+    static TestRuntime::Options options(const std::string& fixture, int w, int h) {
+        TestRuntime::Options o;
+        o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/" + fixture;
+        o.device = {"Android", "Android 13", w, h, 320};
+        return o;
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>> childrenOf() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& c : main->children())
+            if (auto t = std::dynamic_pointer_cast<T>(c)) out.push_back(t);
+        return out;
+    }
+    std::vector<std::shared_ptr<ObjectBox>> menuBoxes() const {
+        std::vector<std::shared_ptr<ObjectBox>> out;
+        for (const auto& box : childrenOf<ObjectBox>())
+            if (box->name().rfind("menu_", 0) == 0) out.push_back(box);
+        return out;
+    }
+    TestRuntime runtime;
+    std::shared_ptr<rt::Container> main;
+};
+
+TEST(ShellTest, TheMenuBarSitsByTheScreenRatio) {
+    struct Case {
+        int w, h;
+        double offset;  // y = H + offset
+    };
+    // The tests are strictly greater: exactly 1.7 counts as the middle case, exactly 1.6 as the last.
+    for (const Case& c : {Case{1080, 1920, 0}, Case{480, 800, -20}, Case{1000, 1500, -50},
+                          Case{1000, 1700, -20}, Case{1000, 1600, -50}}) {
+        Shell shell("english", c.w, c.h);
+        auto bars = shell.childrenOf<MenuBar>();
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_DOUBLE_EQ(bars[0]->y(), 1000 + c.offset) << c.w << "x" << c.h;
+        auto info = bars[0]->getChildByName("infoBtn");
+        auto volume = bars[0]->getChildByName("volumeBtn");
+        ASSERT_TRUE(info && volume);
+        EXPECT_DOUBLE_EQ(info->x(), 600 - 64 - 10);
+        EXPECT_DOUBLE_EQ(info->y(), 15);
+        EXPECT_DOUBLE_EQ(volume->rotation(), -45);
+        EXPECT_DOUBLE_EQ(volume->x(), 2);
+        EXPECT_DOUBLE_EQ(volume->y(), 23);
+    }
+}
+
+TEST(ShellTest, MenuChildrenStackInOrderAndEntriesTakeTheirIds) {
+    Shell shell("english");
+    const auto& kids = shell.main->children();
+    ASSERT_GE(kids.size(), 9u);
+    auto boxes = shell.menuBoxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    // Lowest first: ids 5, 4, 3, 2, 1 from the bottom up, 15 between boxes.
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        EXPECT_DOUBLE_EQ(boxes[k]->id, 5.0 - k);
+        EXPECT_DOUBLE_EQ(boxes[k]->y(), 1000 - (boxes[k]->height() + 15) * (k + 1) - 40);
+        EXPECT_FALSE(boxes[k]->mouseChildren());
+    }
+    EXPECT_EQ(boxes[4]->txt->text(), "Learn Letters");
+    EXPECT_EQ(boxes[4]->txt->backgroundColor(), 0xe51b86u);
+    // Tiler, logo, title, bar, then the entries.
+    EXPECT_LT(shell.main->getChildIndex(shell.childrenOf<MenuBar>()[0].get()),
+              shell.main->getChildIndex(boxes[0].get()));
+}
+
+TEST(ShellTest, AMissingTitlePictureStillBuildsTheMenu) {
+    Shell shell("notitle");
+    EXPECT_TRUE(shell.runtime.logged("track: Image not found: Assets/Images/AppImages/NoSuchTitle.png"));
+    EXPECT_EQ(shell.menuBoxes().size(), 5u);
+}
+
+TEST(ShellTest, GameOverFromBelowIsLoggedOnly) {
+    Shell shell("english");
+    auto child = std::make_shared<rt::Container>();
+    shell.main->addChild(child);
+    rt::Event over("GAME_OVER", true);
+    child->dispatchEvent(over);
+    EXPECT_TRUE(shell.runtime.logged("onGameOver..."));
+}
+
+#if __has_include("app/view/AlphabetsView.h")
+TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
+    Shell shell("english");
+    auto boxes = shell.menuBoxes();
+    auto first = boxes.back();
+    auto tapEntry = [&] {
+        auto b = first->getBounds(nullptr);
+        shell.runtime.tap(b.x + b.w / 2, b.y + b.h / 2);
+    };
+    tapEntry();
+    EXPECT_EQ(Model::currentView, "alphabetsView");
+    auto screens = shell.childrenOf<Screen>();
+    ASSERT_EQ(screens.size(), 1u);
+    auto opened = screens[0];
+    EXPECT_EQ(shell.main->getChildIndex(opened.get()), shell.main->numChildren() - 1) << "on top";
+
+    // Home: the screen goes, the menu music comes back at 0.5.
+    shell.runtime.clearLines();
+    opened->dispatchEvent("HOME_CLICK");
+    EXPECT_TRUE(shell.childrenOf<Screen>().empty());
+    auto events = shell.runtime.events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& e) {
+        return e.rfind("sound play Assets/Audios/Music/loop.mp3", 0) == 0;
+    }));
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("sound volume") == 0 && e.find(" 0.5") != std::string::npos;
+    }));
+
+    // The same entry now builds a fresh screen.
+    tapEntry();
+    screens = shell.childrenOf<Screen>();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_NE(screens[0], opened);
+
+    // The back key goes to the open screen (the letter screen goes home), not to the feedback check.
+    EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
+    EXPECT_TRUE(shell.childrenOf<Screen>().empty());
+    EXPECT_FALSE(shell.runtime.logged("got SO savedData 0 false"));
+    EXPECT_FALSE(shell.runtime.hasEvent("exit"));
+}
+#endif
+
+}  // namespace
