@@ -27,7 +27,7 @@ Menus::Menus() : rt::Clip(static_cast<int>(entries.size())) {
     addChild(plate_);
     label_ = std::make_shared<rt::TextField>();
     label_->setFont("KrutiDev");
-    label_->setSize(40);
+    label_->setSize(36);
     label_->setColor(0xffffff);
     label_->setAlign(rt::TextField::Align::center);
     label_->setWidth(boxWidth);
@@ -45,8 +45,8 @@ const char* Menus::label(int frame) {
 void Menus::showFrame(int frame) {
     const Entry& entry = entries[std::clamp(frame, 1, static_cast<int>(entries.size())) - 1];
     plate_->clear();
-    plate_->fillRect({0, 4, boxWidth, boxHeight}, 0x000000, 0.18, 24);
-    plate_->fillRect({0, 0, boxWidth, boxHeight}, entry.color, 1, 24);
+    plate_->fillRect({0, 4, boxWidth, boxHeight}, 0x000000, 0.18, 20);
+    plate_->fillRect({0, 0, boxWidth, boxHeight}, entry.color, 1, 20);
     label_->setText(entry.label);
     label_->setY((boxHeight - label_->textHeight()) / 2 - 2);
     label_->setHeight(label_->textHeight() + 2 * rt::TextField::gutter);

@@ -13,8 +13,8 @@ class TextField;
 // 2 balloon popping, 3 letter bingo, 4 learn the letters.
 class Menus : public rt::Clip {
   public:
-    static constexpr double boxWidth = 360;
-    static constexpr double boxHeight = 84;
+    static constexpr double boxWidth = 340;
+    static constexpr double boxHeight = 70;
     Menus();
     // The label frame `frame` shows, in Unicode Devanagari.
     static const char* label(int frame);
