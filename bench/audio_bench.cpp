@@ -102,7 +102,8 @@ void BM_DecodeThreeMinutes(benchmark::State& state) {
     }
     double audioMinutes = frames / 48000 / 60;
     state.counters["audio_min"] = benchmark::Counter(audioMinutes);
-    state.counters["cpu_per_audio_min"] =
+    // CPU seconds per minute of audio.
+    state.counters["cpu_s_per_audio_min"] =
         benchmark::Counter(audioMinutes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DecodeThreeMinutes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -118,6 +119,7 @@ void BM_Mix16Voices(benchmark::State& state) {
         mixer.add(voices.back().get());
     }
     std::vector<float> out(frames * rt::Mixer::channels);
+    auto start = Clock::now();
     for (auto _ : state) {
         // Keep every ring full without copying: what the samples are does not change the cost.
         for (auto& v : voices) v->ring.commitWrite(v->ring.writable());
@@ -125,8 +127,10 @@ void BM_Mix16Voices(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     double bufferSeconds = static_cast<double>(frames) / 48000;
-    state.counters["share_of_realtime"] = benchmark::Counter(
-        bufferSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Percent of one core that the callback takes while playing in real time.
+    double perBuffer =
+        std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    state.counters["percent_of_realtime"] = 100 * perBuffer / bufferSeconds;
     for (auto& v : voices) v->stopRequested.store(true);
     mixer.mix(out.data(), frames);
 }

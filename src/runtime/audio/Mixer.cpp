@@ -15,12 +15,13 @@ bool Mixer::add(Voice* voice) {
 
 namespace {
 
-// Adds `count` samples scaled by a gain that moves linearly from `from` to `to` over the
-// buffer, so volume changes do not click.
+// Adds `count` samples (whole frames) scaled by a gain that moves by `step` every frame, so
+// volume changes do not click.
 void addRamped(float* out, const float* in, std::size_t count, float& gain, float step) {
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
         out[i] += in[i] * gain;
-        if ((i & 1) == 1) gain += step;
+        out[i + 1] += in[i + 1] * gain;
+        gain += step;
     }
 }
 

@@ -49,16 +49,24 @@ SdlAudio::SdlAudio() : app_(std::make_shared<AppSide>()) {
 }
 
 SdlAudio::~SdlAudio() {
+    shutdown();
+}
+
+void SdlAudio::shutdown() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
     wake_.notify_all();
-    decoder_.join();
+    if (decoder_.joinable()) decoder_.join();
     if (device_) {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
     }
+    std::lock_guard lock(mutex_);
+    voices_.clear();
+    app_->callbacks.clear();
 }
 
 void SdlAudio::callback(void* self, Uint8* stream, int len) {

@@ -20,8 +20,8 @@ class Mp3Stream;
 
 // The real mixer: one SDL audio device whose callback sums the voices, and one decoder thread
 // that keeps every voice's buffer filled from its MP3 file, so the callback never reads a file or
-// allocates. Loads, errors and ends reach the app thread through Runtime::post. Destroy it before
-// the Runtime, or at least while the Runtime still exists, so nothing is posted to a dead queue.
+// allocates. Loads, errors and ends reach the app thread through Runtime::post, so call shutdown()
+// (or destroy it) before the Runtime goes: nothing may be posted to a dead queue.
 class SdlAudio : public AudioBackend {
   public:
     SdlAudio();
@@ -35,6 +35,10 @@ class SdlAudio : public AudioBackend {
     void setVoiceVolume(VoiceId id, double volume) override;
     void setGlobalVolume(double volume) override;
     double globalVolume() const override { return mixer_.globalVolume(); }
+
+    // Stops the decoder and closes the device; voices still playing end silently, without events.
+    // Safe to call more than once.
+    void shutdown();
 
     // The device, when it opened; its rate is the rate of every voice's samples.
     bool deviceOpen() const { return device_ != 0; }
