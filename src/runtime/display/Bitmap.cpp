@@ -1,5 +1,7 @@
 #include "runtime/display/Bitmap.h"
 
+#include <cmath>
+
 #include "runtime/render/Image.h"
 #include "runtime/render/Renderer.h"
 
@@ -14,14 +16,15 @@ void Bitmap::setImage(std::shared_ptr<Image> image) {
 }
 
 int Bitmap::imageWidth() const {
-    return image_ ? image_->width() : 0;
+    return image_ ? static_cast<int>(std::lround(image_->naturalWidth())) : 0;
 }
 int Bitmap::imageHeight() const {
-    return image_ ? image_->height() : 0;
+    return image_ ? static_cast<int>(std::lround(image_->naturalHeight())) : 0;
 }
 
 Rect Bitmap::contentBounds() const {
-    return {0, 0, static_cast<double>(imageWidth()), static_cast<double>(imageHeight())};
+    if (!image_) return {};
+    return {0, 0, image_->naturalWidth(), image_->naturalHeight()};
 }
 
 void Bitmap::draw(Renderer& renderer, const DrawState& state) const {

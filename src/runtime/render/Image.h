@@ -25,6 +25,12 @@ class Image {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Pixels per stage pixel: 2 for a picture decoded from its "@2x" file. A picture's natural
+    // size in stage pixels is its pixel size divided by this.
+    int density() const { return density_; }
+    void setDensity(int density) { density_ = density < 1 ? 1 : density; }
+    double naturalWidth() const { return double(width_) / density_; }
+    double naturalHeight() const { return double(height_) / density_; }
     SDL_Surface* surface() const { return surface_; }
     std::size_t byteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
 
@@ -41,6 +47,7 @@ class Image {
     void dropTextures() const;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
+    int density_ = 1;
     struct Upload {
         SDL_Renderer* renderer;
         SDL_Texture* texture;

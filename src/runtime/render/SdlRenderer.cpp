@@ -230,7 +230,7 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
 
 void SdlRenderer::drawImage(const Matrix& matrix, const Image& image, double alpha,
                             std::optional<Color> tint) {
-    drawTexture(matrix, image, {0, 0, double(image.width()), double(image.height())}, alpha, tint);
+    drawTexture(matrix, image, {0, 0, image.naturalWidth(), image.naturalHeight()}, alpha, tint);
 }
 
 void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,

@@ -49,6 +49,7 @@ class SdlBackend : public Platform {
     std::string appDir() const override { return appDir_; }
     std::string dataDir() const override { return dataDir_; }
     double random() override;
+    double pixelScale() const override { return stageW_ > 0 ? pixelW_ / stageW_ : 1; }
 
   private:
     void handle(Runtime& runtime, const SDL_Event& event);
