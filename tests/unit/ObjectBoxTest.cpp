@@ -337,3 +337,77 @@ TEST_F(ObjectBoxTest, HindiSpecialTextsAreDrawnFromLet1InTheTextColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class ObjectBoxLetters : public ObjectBoxTest {
+  protected:
+    ObjectBoxLetters() {
+        doc_.load_string(R"(<Bingo>
+  <Question id="1"><Display>#Letter.ImageUrl#</Display><OptionTemplate><Option><Display>#Letter.Name#</Display></Option></OptionTemplate></Question>
+  <Question id="2"><Display>x.png</Display><OptionTemplate><Option><Display>the #Word.ImageUrl# here</Display></Option></OptionTemplate></Question>
+  <Question id="3"><Display>#Word.ImageUrl#</Display><OptionTemplate><Option><Display>#Letter.Name#</Display></Option></OptionTemplate></Question>
+  <Letter id="12">
+    <Audios><AudioLetter>l.mp3</AudioLetter><AudioLetterSound>s.mp3</AudioLetterSound><LetterDetailSound>d.mp3</LetterDetailSound>
+      <AudioPrevLetter>p.mp3</AudioPrevLetter><AudioNextLetter>n.mp3</AudioNextLetter></Audios>
+    <Words><Word><Name>Apple</Name><ImageUrl>AppImages/App1.png</ImageUrl><Audios><AudioWord>w.mp3</AudioWord><AudioWordDetail>wd.mp3</AudioWordDetail></Audios></Word></Words>
+  </Letter>
+</Bingo>)");
+    }
+    pugi::xml_node question(int i) {
+        return doc_.child("Bingo").find_child_by_attribute("Question", "id", std::to_string(i).c_str());
+    }
+    pugi::xml_node letter() { return doc_.child("Bingo").child("Letter"); }
+    pugi::xml_document doc_;
+};
+
+TEST_F(ObjectBoxLetters, AddObjectKeepsTheSoundsAndPicksWordPictureOrGlyphDrawing) {
+    struct Case {
+        int question;
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{1, "Assets/Images/AppImages/App1.png"}, Case{2, "Assets/Images/AppImages/App1.png"},
+          Case{3, "Assets/Images/BingoImages/12.svg"}}) {
+        auto b = box();
+        b->addObject(question(c.question), letter(), "centerIn middleIn fadeIn", "", 2, 50, 50);
+        EXPECT_EQ(b->img, c.picture) << c.question;
+        EXPECT_DOUBLE_EQ(b->wordId, 0) << "a letter with one word";
+        EXPECT_DOUBLE_EQ(b->id, 2);
+        EXPECT_EQ(b->audioWord, "w.mp3");
+        EXPECT_EQ(b->audioWordDetail, "wd.mp3");
+        EXPECT_EQ(b->audioLetter, "l.mp3");
+        EXPECT_EQ(b->audioLetterSound, "s.mp3");
+        EXPECT_EQ(b->letterDetailSound, "d.mp3");
+        EXPECT_EQ(b->audioPrevLetter, "p.mp3");
+        EXPECT_EQ(b->audioNextLetter, "n.mp3");
+    }
+}
+
+TEST_F(ObjectBoxLetters, TheMarkerSitsMidBoxHiddenAndFollowsTheFades) {
+    auto empty = box();
+    empty->addMarker();
+    ASSERT_TRUE(empty->marker);
+    EXPECT_DOUBLE_EQ(empty->marker->x(), -60) << "nothing yet: centred on the origin";
+
+    auto b = box();
+    b->addBg(0xffffff, "", 270, 297);
+    b->addMarker();
+    EXPECT_DOUBLE_EQ(b->marker->x(), (270 - 120) / 2.0);
+    EXPECT_DOUBLE_EQ(b->marker->y(), (297 - 120) / 2.0);
+    EXPECT_FALSE(b->marker->visible());
+    b->marker->setScaleX(0);
+    b->marker->setScaleY(0);
+    b->addObject(question(1), letter(), "centerIn middleIn fadeIn", "", 0, 135, 148);
+    runtime_.advance(1100);
+    EXPECT_DOUBLE_EQ(b->marker->scaleX(), 1);
+    b->fadeOutObject();
+    runtime_.advance(1100);
+    EXPECT_DOUBLE_EQ(b->marker->scaleX(), 0);
+    EXPECT_DOUBLE_EQ(b->marker->alpha(), 0);
+    b->marker->setVisible(true);
+    b->removeImage();
+    EXPECT_FALSE(b->marker->visible());
+}
+
+}  // namespace

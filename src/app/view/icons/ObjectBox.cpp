@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/library/CheckMarker.h"
 #include "app/library/Let1.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/service/Service.h"
 #include "app/utils/Device.h"
+#include "app/utils/Randomizer.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Drawing.h"
@@ -256,6 +258,44 @@ void ObjectBox::removeImage() {
     if (drawing_) removeChild(drawing_.get());
     if (svg) removeChild(svg.get());
     if (marker) marker->setVisible(false);
+}
+
+void ObjectBox::addObject(pugi::xml_node question, pugi::xml_node letter, const std::string& alignTokens,
+                          const std::string& sound, double boxId, double width, double height, bool percent,
+                          bool keepRatio, double mx, double my) {
+    const auto words = Model::children(letter.child("Words"), "Word");
+    wordId = Randomizer::getRandom(0, static_cast<double>(words.size()) - 1);
+    pugi::xml_node word;
+    if (wordId >= 0 && wordId < static_cast<double>(words.size()))
+        word = words[static_cast<std::size_t>(wordId)];
+    audioWord = Model::text(word, "Audios/AudioWord");
+    audioWordDetail = Model::text(word, "Audios/AudioWordDetail");
+    audioLetter = Model::text(letter, "Audios/AudioLetter");
+    audioLetterSound = Model::text(letter, "Audios/AudioLetterSound");
+    letterDetailSound = Model::text(letter, "Audios/LetterDetailSound");
+    audioPrevLetter = Model::text(letter, "Audios/AudioPrevLetter");
+    audioNextLetter = Model::text(letter, "Audios/AudioNextLetter");
+
+    const std::string display = Model::text(question, "Display");
+    const std::string optionDisplay = Model::text(question, "OptionTemplate/Option/Display");
+    if (display.find("#Letter.ImageUrl#") != std::string::npos ||
+        optionDisplay.find("#Word.ImageUrl#") != std::string::npos) {
+        addImage(Model::text(word, "ImageUrl"), alignTokens, sound, boxId, width, height, percent, keepRatio,
+                 mx, my);
+    } else {
+        const double letterId = Model::integer(Model::attribute(letter, "id"));
+        addImage("BingoImages/" + Model::numberText(letterId) + ".svg", alignTokens, sound, boxId, width,
+                 height, percent, keepRatio, mx, my);
+    }
+}
+
+void ObjectBox::addMarker() {
+    auto check = std::make_shared<CheckMarker>();
+    check->setX((width() - check->width()) / 2);
+    check->setY((height() - check->height()) / 2);
+    check->setVisible(false);
+    marker = check;
+    addChild(check);
 }
 
 void ObjectBox::addText(const std::string& text, double size, rt::Color color, rt::Color bgColor, bool border,

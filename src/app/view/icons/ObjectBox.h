@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "runtime/display/Clip.h"
@@ -57,6 +58,13 @@ class ObjectBox : public rt::Clip {
     void addImage(const std::string& name, const std::string& alignTokens = "", const std::string& sound = "",
                   double id = 0, double width = 0, double height = 0, bool percent = false,
                   bool scaling = true, double marginX = 0, double marginY = 0);
+    // Fills the box from a bingo question and a letter record: keeps the sounds of a random word of
+    // the letter and shows that word's picture or the letter's glyph drawing.
+    void addObject(pugi::xml_node question, pugi::xml_node letter, const std::string& alignTokens = "",
+                   const std::string& sound = "", double id = 0, double width = 0, double height = 0,
+                   bool percent = false, bool scaling = true, double marginX = 0, double marginY = 0);
+    // Adds the hidden check marker, centred on the box as it measures now.
+    void addMarker();
     void addText(const std::string& text, double size, rt::Color color = 0, rt::Color bgColor = 0,
                  bool border = false, const std::string& sound = "", const std::string& fontType = "default",
                  double margin = 5);
