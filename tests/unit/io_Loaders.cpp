@@ -37,7 +37,7 @@ TEST(TextLoader, DeliversTheTextLater) {
 
 TEST(TextLoader, MissingOrRefusedFileGivesOneIoError) {
     TestRuntime t(fixtures());
-    for (const char* path : {"missing.txt", "../render/hello.txt", "/etc/hostname"}) {
+    for (const char* path : {"missing.txt", "../render/hello.txt", "/etc/hostname", "Assets"}) {
         auto loader = std::make_shared<rt::TextLoader>();
         Recorder r;
         r.listen(*loader);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,8 +25,12 @@ void TextLoader::load(const std::string& relativePath) {
     Runtime::get().workers().submit([resolved, relativePath, deliver]() mutable {
         bool ok = false;
         std::string data;
+        std::error_code ec;
         if (!resolved) {
             data = std::string(std::strerror(ENOENT)) + ": " + relativePath;
+        } else if (std::filesystem::is_directory(*resolved, ec)) {
+            // A folder opens as a stream on Linux and reads as empty text; it is no file.
+            data = std::string(std::strerror(EISDIR)) + ": " + relativePath;
         } else {
             errno = 0;
             std::ifstream in(*resolved, std::ios::binary);
