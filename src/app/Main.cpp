@@ -18,6 +18,7 @@
 #include "app/view/AlertView.h"
 #include "app/view/AppRating.h"
 #include "app/view/BackGround.h"
+#include "app/view/Screen.h"
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
@@ -174,90 +175,91 @@ void Main::onMenuSelect(rt::Event& event) {
     musicPlayer_->stopSound();
     auto* box = dynamic_cast<ObjectBox*>(event.currentTarget());
     const int id = box ? static_cast<int>(box->id) : 0;
-    if (id >= 1 && id <= kinds && hasScreen(static_cast<Kind>(id - 1))) {
-        switch (static_cast<Kind>(id - 1)) {
-            case alphabets:
-                loadAlphabets();
-                break;
-            case bingo:
-                loadBingo();
-                break;
-            case popping:
-                loadPopping();
-                break;
-            case ride:
-                loadRide();
-                break;
-            case kinds:
-                break;
-        }
-        return;
-    }
-    log("menu id not found");
-}
-
-bool Main::hasScreen(Kind kind) {
-    switch (kind) {
-#ifdef ABCPLAY_HAS_ALPHABETS
-        case alphabets:
-            return true;
-#endif
-#ifdef ABCPLAY_HAS_BINGO
-        case bingo:
-            return true;
-#endif
-#ifdef ABCPLAY_HAS_POP
-        case popping:
-            return true;
-#endif
-#ifdef ABCPLAY_HAS_RIDE
-        case ride:
-            return true;
-#endif
+    bool opened = false;
+    switch (id) {
+        case 1:
+            opened = loadAlphabets();
+            break;
+        case 2:
+            opened = loadBingo();
+            break;
+        case 3:
+            opened = loadPopping();
+            break;
+        case 4:
+            opened = loadRide();
+            break;
         default:
-            return false;
+            break;
     }
+    if (!opened) log("menu id not found");
 }
 
 template <class View>
-void Main::openScreen(Kind kind, const char* screenName) {
-    if (current_.view && current_.view == last_[kind]) return;
+Main::OpenScreen Main::makeView() {
     auto view = std::make_shared<View>();
-    addChild(view);
     std::weak_ptr<View> weak = view;
-    current_ = {view, [weak] {
-                    if (auto v = weak.lock()) v->onBack();
-                }};
+    return {view, [weak] {
+                if (auto v = weak.lock()) v->onBack();
+            }};
+}
+
+bool Main::openScreen(Kind kind, const char* screenName, OpenScreen (*builtin)()) {
+    if (!screenFactory && !builtin) return false;
+    if (current_.view && current_.view == last_[kind]) return true;
+    OpenScreen opened;
+    if (screenFactory) {
+        if (auto screen = screenFactory(kind)) {
+            std::weak_ptr<Screen> weak = screen;
+            opened = {screen, [weak] {
+                          if (auto s = weak.lock()) s->onBack();
+                      }};
+        }
+    }
+    if (!opened.view && builtin) opened = builtin();
+    if (!opened.view) return false;
+    auto view = opened.view;
+    addChild(view);
+    current_ = std::move(opened);
     last_[kind] = view;
     Model::currentView = screenName;
     view->addEventListener("HOME_CLICK", guard([this](rt::Event&) { onHome(); }));
     view->addEventListener("START_CLICK", [](rt::Event&) {});
     if (kind == bingo) view->addEventListener("RELEARN", guard([this](rt::Event&) { onRelearn(); }));
     if (kind == alphabets) view->addEventListener("START_GRID", [](rt::Event&) {});
+    return true;
 }
 
-// A kind that this build lacks opens nothing; the menu selection reports it as unknown.
-void Main::loadAlphabets() {
+// A kind that this build lacks has no built-in maker; its menu entry acts as an unknown id.
+bool Main::loadAlphabets() {
 #ifdef ABCPLAY_HAS_ALPHABETS
-    openScreen<AlphabetsView>(alphabets, "alphabetsView");
+    return openScreen(alphabets, "alphabetsView", &makeView<AlphabetsView>);
+#else
+    return openScreen(alphabets, "alphabetsView", nullptr);
 #endif
 }
 
-void Main::loadBingo() {
+bool Main::loadBingo() {
 #ifdef ABCPLAY_HAS_BINGO
-    openScreen<BingoView>(bingo, "bingoView");
+    return openScreen(bingo, "bingoView", &makeView<BingoView>);
+#else
+    return openScreen(bingo, "bingoView", nullptr);
 #endif
 }
 
-void Main::loadPopping() {
+bool Main::loadPopping() {
 #ifdef ABCPLAY_HAS_POP
-    openScreen<PopView>(popping, "popView");
+    return openScreen(popping, "popView", &makeView<PopView>);
+#else
+    return openScreen(popping, "popView", nullptr);
 #endif
 }
 
-void Main::loadRide() {
+bool Main::loadRide() {
 #ifdef ABCPLAY_HAS_RIDE
-    openScreen<RideView>(ride, "rideView");
+    return openScreen(ride, "rideView", &makeView<RideView>);
+#else
+    return openScreen(ride, "rideView", nullptr);
 #endif
 }
 

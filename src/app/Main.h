@@ -19,6 +19,7 @@ class Info;
 class MenuBar;
 class ObjectBox;
 class Service;
+class Screen;
 class SoundPlayer;
 class VolumeToggleButton;
 
@@ -27,6 +28,12 @@ class VolumeToggleButton;
 class Main : public rt::Container {
   public:
     Main();
+
+    // The screen kinds, in menu order (menu id = kind + 1).
+    enum Kind { alphabets, bingo, popping, ride, kinds };
+    // Builds the screen of a kind in place of the app's own class; null falls back to it. Tests put
+    // their own screens in here.
+    static inline std::function<std::shared_ptr<Screen>(Kind)> screenFactory;
 
   private:
     void onActivate();
@@ -39,7 +46,6 @@ class Main : public rt::Container {
     std::shared_ptr<Service> dataService_;
 
     // The shell half: splash, main menu, screen switching, menu bar, info panel, back key.
-    enum Kind { alphabets, bingo, popping, ride, kinds };
     // The one open activity screen: any display object with an onBack().
     struct OpenScreen {
         std::shared_ptr<rt::DisplayObject> view;
@@ -51,14 +57,14 @@ class Main : public rt::Container {
     void addMenuItems();
     void addFooter();
     void playBackgroundMusic();
-    void loadAlphabets();
-    void loadBingo();
-    void loadPopping();
-    void loadRide();
-    // False when this build has no screen of that kind.
-    static bool hasScreen(Kind kind);
+    // Each returns false when this build has no screen of that kind.
+    bool loadAlphabets();
+    bool loadBingo();
+    bool loadPopping();
+    bool loadRide();
     template <class View>
-    void openScreen(Kind kind, const char* screenName);
+    static OpenScreen makeView();
+    bool openScreen(Kind kind, const char* screenName, OpenScreen (*builtin)());
     void onMenuSelect(rt::Event& event);
     void onHome();
     void onRelearn();

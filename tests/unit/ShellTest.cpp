@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/AppEntry.h"
+#include "app/Main.h"
 #include "app/library/MenuBar.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
+#include "app/view/AlertView.h"
 #include "app/view/Screen.h"
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/audio/Sound.h"
@@ -156,5 +159,125 @@ TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
     EXPECT_FALSE(shell.runtime.hasEvent("exit"));
 }
 #endif
+
+// A stand-in screen: counts its back presses, or fails them.
+class FakeScreen : public Screen {
+  public:
+    explicit FakeScreen(Main::Kind kind, bool failing) : kind(kind), failing(failing) {}
+    void onBack() override {
+        ++backs;
+        if (failing) throw std::runtime_error("no way back");
+    }
+    Main::Kind kind;
+    bool failing;
+    int backs = 0;
+};
+
+class ShellScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Main::screenFactory = [this](Main::Kind kind) {
+            auto s = std::make_shared<FakeScreen>(kind, failing_);
+            built_.push_back(s);
+            return s;
+        };
+    }
+    void TearDown() override { Main::screenFactory = nullptr; }
+    void tapEntry(Shell& shell, int id) {
+        for (const auto& box : shell.menuBoxes()) {
+            if (box->id != id) continue;
+            auto b = box->getBounds(nullptr);
+            shell.runtime.tap(b.x + b.w / 2, b.y + b.h / 2);
+        }
+    }
+    static int count(const TestRuntime& runtime, const std::string& prefix) {
+        auto events = runtime.events();
+        return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                              [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
+    std::vector<std::shared_ptr<FakeScreen>> built_;
+    bool failing_ = false;
+};
+
+TEST_F(ShellScreens, EachEntryOpensItsKindOnTopAndRecordsTheScreenName) {
+    const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};
+    for (int id = 1; id <= 4; ++id) {
+        Shell shell("english");
+        tapEntry(shell, id);
+        ASSERT_EQ(built_.size(), static_cast<std::size_t>(id));
+        EXPECT_EQ(built_.back()->kind, static_cast<Main::Kind>(id - 1));
+        EXPECT_EQ(Model::currentView, names[id - 1]);
+        EXPECT_EQ(shell.main->getChildIndex(built_.back().get()), shell.main->numChildren() - 1);
+        EXPECT_TRUE(shell.runtime.hasEvent("sound stop channel=2")) << "the menu music stops";
+        EXPECT_FALSE(shell.runtime.logged("menu id not found"));
+    }
+}
+
+TEST_F(ShellScreens, HomeRemovesTheScreenAndRestartsTheMusicAtHalfWhateverTheToggleShows) {
+    Shell shell("english");
+    auto bar = shell.childrenOf<MenuBar>()[0];
+    auto toggle = bar->getChildByName("volumeBtn")->getBounds(nullptr);
+    shell.runtime.tap(toggle.x + toggle.w / 2, toggle.y + toggle.h / 2);  // music off
+    tapEntry(shell, 2);
+    ASSERT_EQ(built_.size(), 1u);
+    auto bingo = built_[0];
+    // The same kind again while it is current builds nothing.
+    tapEntry(shell, 2);
+    EXPECT_EQ(built_.size(), 1u);
+
+    shell.runtime.clearLines();
+    bingo->dispatchEvent("HOME_CLICK");
+    EXPECT_EQ(shell.main->getChildIndex(bingo.get()), -1);
+    EXPECT_EQ(Model::currentView, "bingoView") << "kept after the screen closes";
+    EXPECT_EQ(count(shell.runtime, "sound play Assets/Audios/Music/loop.mp3"), 1);
+    auto events = shell.runtime.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const std::string& e) {
+        return e.rfind("sound volume", 0) == 0 && e.find(" 0.5") != std::string::npos;
+    }));
+
+    tapEntry(shell, 2);
+    ASSERT_EQ(built_.size(), 2u) << "a closed screen is never reused";
+}
+
+TEST_F(ShellScreens, RelearnSwapsBingoForTheLetterScreenBehindAHiddenShell) {
+    Shell shell("english");
+    tapEntry(shell, 2);
+    auto bingo = built_.at(0);
+    shell.runtime.clearLines();
+    bingo->dispatchEvent("RELEARN");
+    EXPECT_FALSE(shell.main->visible());
+    EXPECT_EQ(shell.main->getChildIndex(bingo.get()), -1);
+    ASSERT_EQ(built_.size(), 2u);
+    EXPECT_EQ(built_[1]->kind, Main::alphabets);
+    EXPECT_EQ(Model::currentView, "alphabetsView");
+    shell.runtime.advance(99);
+    EXPECT_FALSE(shell.main->visible());
+    shell.runtime.advance(34);
+    EXPECT_TRUE(shell.main->visible());
+    EXPECT_EQ(count(shell.runtime, "sound play"), 0) << "no menu music on this path";
+
+    // Other screens' RELEARN means nothing to the shell.
+    built_[1]->dispatchEvent("RELEARN");
+    EXPECT_TRUE(shell.main->visible());
+}
+
+TEST_F(ShellScreens, TheBackKeyGoesToTheScreenAndAFailureFallsBackToTheFeedbackCheck) {
+    {
+        Shell shell("english");
+        tapEntry(shell, 3);
+        EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
+        EXPECT_EQ(built_.at(0)->backs, 1);
+        EXPECT_FALSE(shell.runtime.logged("got SO savedData 0 false"));
+    }
+    failing_ = true;
+    Shell shell("english");
+    tapEntry(shell, 4);
+    EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
+    EXPECT_EQ(built_.at(1)->backs, 1);
+    EXPECT_TRUE(shell.runtime.logged("got SO savedData 0 false"));
+    EXPECT_EQ(shell.childrenOf<AlertView>().size(), 1u) << "the feedback prompt opens";
+    EXPECT_FALSE(shell.runtime.hasEvent("exit"));
+}
 
 }  // namespace
