@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <algorithm>
+
 #include <exception>
 
 #include "app/library/AlertNoBtn.h"
@@ -307,6 +309,13 @@ void Main::addFooter() {
     volumeBtn_->setX(2);
     volumeBtn_->setY(infoBtn_->y() + 8);
     volumeBtn_->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { onVolumeClick(); }));
+
+    // The stage ends at the window's bottom edge, so on tall screens the placement above would put
+    // the info button and the toggle below it, out of reach. Lift the bar just enough to keep them
+    // on the stage.
+    const double controlsBottom = std::max(infoBtn_->getBounds(menuBar_.get()).y + infoBtn_->height(),
+                                           volumeBtn_->getBounds(menuBar_.get()).y + volumeBtn_->height());
+    menuBar_->setY(std::min(menuBar_->y(), H - controlsBottom - 4));
 }
 
 void Main::onVolumeClick() {

@@ -72,10 +72,15 @@ TEST(ShellTest, TheMenuBarSitsByTheScreenRatio) {
         Shell shell("english", c.w, c.h);
         auto bars = shell.childrenOf<MenuBar>();
         ASSERT_EQ(bars.size(), 1u);
-        EXPECT_DOUBLE_EQ(bars[0]->y(), 1000 + c.offset) << c.w << "x" << c.h;
         auto info = bars[0]->getChildByName("infoBtn");
         auto volume = bars[0]->getChildByName("volumeBtn");
         ASSERT_TRUE(info && volume);
+        // The ratio's place, lifted only as far as keeps both controls on the stage.
+        const double controlsBottom = std::max(info->getBounds(bars[0].get()).y + info->height(),
+                                               volume->getBounds(bars[0].get()).y + volume->height());
+        EXPECT_DOUBLE_EQ(bars[0]->y(), std::min(1000 + c.offset, 1000 - controlsBottom - 4)) << c.w << "x" << c.h;
+        EXPECT_LE(info->getBounds(nullptr).y + info->height(), 1000);
+        EXPECT_LE(volume->getBounds(nullptr).y + volume->height(), 1000);
         EXPECT_DOUBLE_EQ(info->x(), 600 - 64 - 10);
         EXPECT_DOUBLE_EQ(info->y(), 15);
         EXPECT_DOUBLE_EQ(volume->rotation(), -45);

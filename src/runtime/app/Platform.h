@@ -36,6 +36,8 @@ public:
     virtual std::string dataDir() const = 0;
     // Uniform in [0, 1).
     virtual double random() = 0;
+    // Thread-safe: work was posted for the app thread; a backend that sleeps between events wakes.
+    virtual void wake() {}
     // Physical pixels per stage pixel of the display the app draws on.
     virtual double pixelScale() const { return 1; }
 };

@@ -1,5 +1,6 @@
 #include "runtime/app/Runtime.h"
 
+#include <atomic>
 #include <cassert>
 #include <deque>
 #include <mutex>
@@ -11,7 +12,8 @@
 namespace rt {
 
 namespace {
-Runtime* active = nullptr;
+// Read by worker and audio threads that may outlive a test's runtime, hence atomic.
+std::atomic<Runtime*> active = nullptr;
 }
 
 struct Runtime::Queue {
@@ -21,7 +23,7 @@ struct Runtime::Queue {
 
 Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight)
     : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()), queue_(std::make_unique<Queue>()) {
-    assert(!active);
+    assert(!active.load());
     active = this;
     workers_ = std::make_unique<WorkerPool>(4);
     application_ = std::make_unique<Application>(platform);
@@ -37,15 +39,19 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::get() {
-    assert(active);
-    return *active;
+    Runtime* runtime = active.load();
+    assert(runtime);
+    return *runtime;
 }
 
 bool Runtime::exists() { return active != nullptr; }
 
 void Runtime::post(std::function<void()> fn) {
-    std::lock_guard lock(queue_->mutex);
-    queue_->tasks.push_back(std::move(fn));
+    {
+        std::lock_guard lock(queue_->mutex);
+        queue_->tasks.push_back(std::move(fn));
+    }
+    platform_.wake();
 }
 
 bool Runtime::runPosted() {

@@ -83,6 +83,7 @@ SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
         return;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    wakeEvent_ = SDL_RegisterEvents(1);
     appDir_ = findAppDir();
     char* pref = SDL_GetPrefPath("abcplay", "abcplay");
     dataDir_ = pref ? std::string(pref) : std::string("./");
@@ -267,6 +268,14 @@ void SdlBackend::draw(Runtime& runtime) {
     drawer_->clear(0xffffff);
     runtime.stage().render(*drawer_, DrawState{});
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::wake() {
+    // Only the loop's sleep needs breaking; the queue itself is drained by Runtime::pump.
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
 }
 
 void SdlBackend::run(Runtime& runtime) {

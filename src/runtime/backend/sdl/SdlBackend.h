@@ -49,6 +49,7 @@ class SdlBackend : public Platform {
     std::string appDir() const override { return appDir_; }
     std::string dataDir() const override { return dataDir_; }
     double random() override;
+    void wake() override;
     double pixelScale() const override { return stageW_ > 0 ? pixelW_ / stageW_ : 1; }
 
   private:
@@ -69,6 +70,7 @@ class SdlBackend : public Platform {
     bool active_ = false;
     bool redraw_ = true;
     std::uint64_t drawnSerial_ = 0;
+    std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     std::int64_t finger_ = -1;  // the finger that drives the pointer
     std::mt19937_64 rng_{std::random_device{}()};
 };
