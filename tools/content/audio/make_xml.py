@@ -103,7 +103,7 @@ def data_xml():
         o.append(f'    <Letter id="{i + 1}" EligibleForGame="1">')
         o.append("      " + el("Name", letter + letter.lower()))
         o.append("      " + el("Description", letter + letter.lower()))
-        o.append("      " + el("ImageUrl", f"Letters/{letter}.svg"))
+        o.append("      " + el("ImageUrl", f"Letters/{letter}.png"))
         nxt = next_l or letters[0]
         o.append("      " + el("NextLetter", nxt + nxt.lower()))
         o.append("      <Audios>")
@@ -117,7 +117,7 @@ def data_xml():
         for w in words.get(letter, []):
             o.append("        <Word>")
             o.append("          " + el("Name", w, img=""))
-            o.append("          " + el("ImageUrl", f"WordImages/{w}.svg"))
+            o.append("          " + el("ImageUrl", f"WordImages/{w}.png"))
             o.append("          " + el("Meaning", ""))
             o.append("          <Audios>" + el("AudioWord", f"Words/{w}.mp3")
                      + el("AudioWordDetail", f"Words/{w}_detail.mp3") + "</Audios>")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every picture of the content pack below Assets/Images/ and the fonts in Assets/Fonts/.
-# Needs /usr/bin/python3 with python3-fonttools, fonts-sil-andika, librsvg2-bin, imagemagick and npm
+# Needs /usr/bin/python3 with python3-fonttools, fonts-sil-andika, librsvg2-bin, imagemagick, pngquant,
+# optipng and npm
 # (Twemoji and Source Sans 3 are fetched into scratch folders outside the repo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +12,7 @@ export PYTHONDONTWRITEBYTECODE=1
 twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
 twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
 
-for tool in rsvg-convert convert npm; do
+for tool in rsvg-convert convert pngquant optipng npm; do
   command -v "$tool" >/dev/null || { echo "pictures: $tool is missing" >&2; exit 1; }
 done
 "$py" -c 'import fontTools' 2>/dev/null || { echo "pictures: apt install python3-fonttools" >&2; exit 1; }
@@ -31,6 +32,7 @@ mkdir -p "$images/AppImages" "$images/BingoImages"
 cd "$here"
 "$py" letters.py "$images"
 "$py" words.py "$images" "$here/../words.tsv" "$twemoji"
+"$here/bitmaps.sh" "$images"
 "$py" app.py "$here/app"
 
 app="$here/app"
