@@ -168,20 +168,20 @@ void TextField::draw(Renderer& renderer, const DrawState& state) const {
 bool TextField::accepts(char32_t c) const {
     if (restrict.empty()) return true;
     // Ranges ("a-z"), "^" switching to characters refused from there on, "\" escaping.
-    std::vector<char32_t> spec = codePoints(restrict);
+    std::vector<char32_t> pattern = codePoints(restrict);
     bool sawAllow = false, allowed = false, excluding = false;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        char32_t a = spec[i];
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char32_t a = pattern[i];
         if (a == U'^') {
             excluding = !excluding;
             if (!sawAllow && excluding) allowed = true;
             continue;
         }
-        if (a == U'\\' && i + 1 < spec.size()) a = spec[++i];
+        if (a == U'\\' && i + 1 < pattern.size()) a = pattern[++i];
         char32_t b = a;
-        if (i + 2 < spec.size() && spec[i + 1] == U'-') {
-            b = spec[i + 2];
-            if (b == U'\\' && i + 3 < spec.size()) b = spec[++i + 2];
+        if (i + 2 < pattern.size() && pattern[i + 1] == U'-') {
+            b = pattern[i + 2];
+            if (b == U'\\' && i + 3 < pattern.size()) b = pattern[++i + 2];
             i += 2;
         }
         if (!excluding) sawAllow = true;
