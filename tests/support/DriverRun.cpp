@@ -41,9 +41,12 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
         s << script;
     }
     std::string command = shellQuote(ABCPLAY_DRIVER);
-    for (const auto& o : options) command += " " + shellQuote(o);
-    command += " " + shellQuote(scriptFile.string()) + " >" + shellQuote(outFile.string()) + " 2>" +
-               shellQuote(errFile.string()) + " </dev/null";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string at -O2.
+    for (const auto& o : options) command.append(" ").append(shellQuote(o));
+    command.append(" ").append(shellQuote(scriptFile.string()));
+    command.append(" >").append(shellQuote(outFile.string()));
+    command.append(" 2>").append(shellQuote(errFile.string()));
+    command.append(" </dev/null");
 
     DriverRun result;
     int status = std::system(command.c_str());
