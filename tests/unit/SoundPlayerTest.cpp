@@ -212,6 +212,20 @@ const Case cases[] = {
       "0 sound play " + a + "tone05.mp3 channel=2 volume=1", "0 event loaded", "500 sound end channel=2",
       "500 event finish"}},
 
+    {"a list naming one missing file twice reports it twice and finishes",
+     [](Sequencer& r) {
+         r.play("missing.mp3,missing.mp3");
+         r.runFor(1000);
+     },
+     {"0 sound play " + a + "missing.mp3 channel=1 volume=1",
+      "0 sound error " + a + "missing.mp3 No such file or directory",
+      "0 log track: Sound file not found: " + a + "missing.mp3, ErrorText: No such file or directory",
+      "0 event ioError SoundError: No such file or directory", "0 sound end channel=1", "0 event soundChange",
+      "0 sound play " + a + "missing.mp3 channel=2 volume=1",
+      "0 sound error " + a + "missing.mp3 No such file or directory",
+      "0 log track: Sound file not found: " + a + "missing.mp3, ErrorText: No such file or directory",
+      "0 event ioError SoundError: No such file or directory", "0 sound end channel=2", "0 event finish"}},
+
     {"a looping missing file reports once and stops",
      [](Sequencer& r) {
          r.play("missing.mp3", true);

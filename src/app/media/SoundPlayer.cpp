@@ -28,6 +28,7 @@ void SoundPlayer::play(const std::string& names, bool loop, double restartDelay)
             start = end + 1;
         }
         delay = 0;
+        roundHeard = false;
         playFile(urls[0]);
         sid = 1;
         return;
@@ -39,8 +40,10 @@ void SoundPlayer::playFile(const std::string& name) {
     url = Model::sndPath + name;
     if (channel) channel->stop();
     snd = std::make_shared<rt::Sound>();
+    sndFailed = false;
     snd->addEventListener(rt::Event::COMPLETE, guard([this](rt::Event&) { dispatchEvent(LOADED); }));
-    snd->addEventListener(rt::Event::IO_ERROR, guard([this, file = url](rt::Event& e) {
+    snd->addEventListener(rt::Event::IO_ERROR, guard([this, file = url, sound = snd.get()](rt::Event& e) {
+                              if (sound == snd.get()) sndFailed = true;
                               Model::track("Sound file not found: " + file + ", ErrorText: " + e.data);
                               rt::Event error(IO_ERROR);
                               error.data = "SoundError: " + e.data;
@@ -58,6 +61,7 @@ void SoundPlayer::listen(const std::shared_ptr<rt::SoundChannel>& played) {
 
 void SoundPlayer::onComplete() {
     if (!isPlaying) return;
+    if (!sndFailed) roundHeard = true;
     if (isLooping && urls.empty()) {
         if (delay > 0) {
             timeout = rt::Runtime::get().timers().setTimeout(lifetime(), delay * 1000, guard([this] {
@@ -80,6 +84,11 @@ void SoundPlayer::onComplete() {
         return;
     }
     if (isLooping) {
+        // Every entry of the round failed: starting again would only fail again, at once.
+        if (!roundHeard) {
+            dispatchEvent(LOOPING);
+            return;
+        }
         play(allSnds, isLooping, 0);
         dispatchEvent(LOOPING);
         return;

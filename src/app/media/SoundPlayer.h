@@ -48,4 +48,8 @@ class SoundPlayer : public rt::EventDispatcher {
     bool isLooping = false;
     double delay = 0;
     rt::TimerId timeout = 0;
+    // Whether the current file failed to load, and whether any entry of the current round of a
+    // list played: a looping list that failed in every entry does not start again.
+    bool sndFailed = false;
+    bool roundHeard = false;
 };

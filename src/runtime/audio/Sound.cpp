@@ -1,7 +1,5 @@
 #include "runtime/audio/Sound.h"
 
-#include <algorithm>
-
 #include "runtime/app/Runtime.h"
 #include "runtime/io/AppPath.h"
 
@@ -12,10 +10,6 @@ namespace {
 AudioBackend& backend() {
     return Runtime::get().platform().audio();
 }
-
-// While the end of a failed channel is dispatched: the run of failed paths that led to it. Plays
-// started by the listeners inherit it.
-const std::vector<std::string>* failingRun = nullptr;
 
 }  // namespace
 
@@ -38,10 +32,7 @@ void Sound::load(const std::string& relativePath) {
 
 std::shared_ptr<SoundChannel> Sound::play() {
     auto channel = std::make_shared<SoundChannel>();
-    if (failingRun) channel->failedRun_ = *failingRun;
-    bool repeatsFailure =
-        std::find(channel->failedRun_.begin(), channel->failedRun_.end(), path_) != channel->failedRun_.end();
-    if (failed_ || path_.empty() || repeatsFailure) {
+    if (failed_ || path_.empty()) {
         // Silent and endless: ending it would hand the caller the same failure again at once.
         failed_ = true;
         streaming_ = false;
@@ -69,20 +60,11 @@ std::shared_ptr<SoundChannel> Sound::play() {
         event.data = text;
         sound->dispatchEvent(event);
     };
-    callbacks.ended = [weakChannel, path = path_] {
+    callbacks.ended = [weakChannel] {
         auto ch = weakChannel.lock();
         if (!ch || ch->stopped_) return;
         ch->stopped_ = true;
-        if (!ch->failed_) {
-            ch->dispatchEvent(Event::SOUND_COMPLETE);
-            return;
-        }
-        std::vector<std::string> run = ch->failedRun_;
-        run.push_back(path);
-        const auto* outer = failingRun;
-        failingRun = &run;
         ch->dispatchEvent(Event::SOUND_COMPLETE);
-        failingRun = outer;
     };
 
     std::string resolved = resolveAppPath(path_).value_or("");

@@ -23,18 +23,13 @@ class SoundChannel : public EventDispatcher {
     double volume_ = 1;
     bool stopped_ = false;
     bool failed_ = false;  // its file could not be loaded
-    // Paths that failed, one after the other, in the run of plays that led to this one.
-    std::vector<std::string> failedRun_;
 };
 
 // An MP3 file relative to the app folder, streamed as it plays. load() starts reading; play() may
 // be called at once and gives a new channel at volume 1 every time. Event::COMPLETE when the file
 // has fully arrived, Event::IO_ERROR with the platform's text in `data` when it cannot be loaded;
 // a channel of a file that cannot be loaded ends right after the error, and a sound that already
-// failed plays no further channels (so a loop over a missing file reports once and stops). The
-// same holds across sounds: a play started from the end of a failed channel, for a path that
-// already failed in that unbroken run of failures, reports nothing and never ends, so a looping
-// list of missing files cannot restart itself for ever.
+// failed plays no further channels (so a loop over a missing file reports once and stops).
 class Sound : public EventDispatcher {
   public:
     void load(const std::string& relativePath);
