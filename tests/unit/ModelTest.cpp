@@ -202,6 +202,10 @@ TEST(ModelNumbers, NumberTextIsTheShortestRoundTrip) {
         {0.1, "0.1"},
         {123456789012.0, "123456789012"},
         {1e21, "1e+21"},
+        {1.5e300, "1.5e+300"},
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {-2.5e-8, "-2.5e-8"},
         {std::nan(""), "NaN"},
         {-INFINITY, "-Infinity"},
     };

@@ -218,8 +218,14 @@ std::string Model::numberText(double value) {
     std::array<char, 64> buffer{};
     const double magnitude = std::abs(value);
     const auto format =
-        magnitude >= 1e-7 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
+        magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed : std::chars_format::scientific;
     auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format);
     if (ec != std::errc()) return "NaN";
-    return std::string(buffer.data(), end);
+    std::string out(buffer.data(), end);
+    // The exponent carries no leading zeros: "1e-7", not "1e-07".
+    if (const std::size_t e = out.find('e');
+        e != std::string::npos && e + 2 < out.size() && out[e + 2] == '0') {
+        out.erase(e + 2, 1);
+    }
+    return out;
 }
