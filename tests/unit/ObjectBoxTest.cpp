@@ -384,6 +384,38 @@ TEST_F(ObjectBoxLetters, AddObjectKeepsTheSoundsAndPicksWordPictureOrGlyphDrawin
     }
 }
 
+// The kept sounds always belong to the word drawn by the latest call, shown or not; a word without a
+// picture and a letter without an id fail the way their box reports them.
+TEST_F(ObjectBoxLetters, TheKeptSoundsFollowTheLatestWordAndMissingPartsAreLogged) {
+    pugi::xml_document doc;
+    doc.load_string(R"(<Letter><Words>
+  <Word><ImageUrl></ImageUrl><Audios><AudioWord>w0</AudioWord><AudioWordDetail>d0</AudioWordDetail></Audios></Word>
+  <Word><ImageUrl>AppImages/App1.png</ImageUrl><Audios><AudioWord>w1</AudioWord><AudioWordDetail>d1</AudioWordDetail></Audios></Word>
+  <Word><ImageUrl>AppImages/App2.png</ImageUrl><Audios><AudioWord>w2</AudioWord><AudioWordDetail>d2</AudioWordDetail></Audios></Word>
+</Words></Letter>)");
+    const char* pictures[] = {"Assets/Images/", "Assets/Images/AppImages/App1.png",
+                              "Assets/Images/AppImages/App2.png"};
+    std::vector<bool> seen(3, false);
+    for (int i = 0; i < 30; ++i) {
+        auto b = box();
+        b->addObject(question(i % 2 ? 1 : 3), doc.child("Letter"));
+        const int w = static_cast<int>(b->wordId);
+        ASSERT_TRUE(w >= 0 && w < 3) << b->wordId;
+        seen[w] = true;
+        EXPECT_EQ(b->audioWord, "w" + std::to_string(w));
+        EXPECT_EQ(b->audioWordDetail, "d" + std::to_string(w));
+        EXPECT_EQ(b->img, i % 2 ? pictures[w] : "Assets/Images/BingoImages/0.svg") << "no id reads as 0";
+    }
+    EXPECT_EQ(seen, std::vector<bool>(3, true)) << "every word can be drawn";
+    runtime_.advance(100);
+    auto lines = runtime_.logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "track: Image not found: Assets/Images/"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "track: SVG not found: URL not found: Assets/Images/BingoImages/0.svg "
+                        "URL=Assets/Images/BingoImages/0.svg"),
+              lines.end());
+}
+
 TEST_F(ObjectBoxLetters, TheMarkerSitsMidBoxHiddenAndFollowsTheFades) {
     auto empty = box();
     empty->addMarker();
