@@ -362,16 +362,18 @@ void Main::onBack(rt::Event& event) {
     if (event.key != rt::Event::KEY_BACK) return;
     event.preventDefault();
     event.stopImmediatePropagation();
+    // A shell dialog is already up (the grown-up check, or a prompt that a failed screen left over
+    // itself): no second one.
+    if (dialog_ && dialog_->parent() == this) return;
     if (current_.view) {
         try {
             current_.onBack();
             return;
         } catch (const std::exception& e) {
             log(std::string("onBack failed: ") + e.what());
+        } catch (...) {
+            log("onBack failed");
         }
-    } else if (dialog_ && dialog_->parent() == this) {
-        // A shell dialog is already up (the grown-up check or the prompt itself): no second one.
-        return;
     }
     checkFeedback();
 }

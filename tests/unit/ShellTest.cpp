@@ -7,6 +7,7 @@
 
 #include "app/AppEntry.h"
 #include "app/Main.h"
+#include "app/library/AlertNoBtn.h"
 #include "app/library/MenuBar.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
@@ -165,16 +166,20 @@ TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
 }
 #endif
 
+// How a stand-in screen's back press ends.
+enum class Failure { none, error, other };
+
 // A stand-in screen: counts its back presses, or fails them.
 class FakeScreen : public Screen {
   public:
-    explicit FakeScreen(Main::Kind kind, bool failing) : kind(kind), failing(failing) {}
+    explicit FakeScreen(Main::Kind kind, Failure failing) : kind(kind), failing(failing) {}
     void onBack() override {
         ++backs;
-        if (failing) throw std::runtime_error("no way back");
+        if (failing == Failure::error) throw std::runtime_error("no way back");
+        if (failing == Failure::other) throw 42;
     }
     Main::Kind kind;
-    bool failing;
+    Failure failing;
     int backs = 0;
 };
 
@@ -201,7 +206,7 @@ class ShellScreens : public ::testing::Test {
                                               [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
     std::vector<std::shared_ptr<FakeScreen>> built_;
-    bool failing_ = false;
+    Failure failing_ = Failure::none;
 };
 
 TEST_F(ShellScreens, EachEntryOpensItsKindOnTopAndRecordsTheScreenName) {
@@ -275,14 +280,31 @@ TEST_F(ShellScreens, TheBackKeyGoesToTheScreenAndAFailureFallsBackToTheFeedbackC
         EXPECT_EQ(built_.at(0)->backs, 1);
         EXPECT_FALSE(shell.runtime.logged("got SO savedData 0 false"));
     }
-    failing_ = true;
-    Shell shell("english");
-    tapEntry(shell, 4);
-    EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
-    EXPECT_EQ(built_.at(1)->backs, 1);
-    EXPECT_TRUE(shell.runtime.logged("got SO savedData 0 false"));
-    EXPECT_EQ(shell.childrenOf<AlertView>().size(), 1u) << "the feedback prompt opens";
-    EXPECT_FALSE(shell.runtime.hasEvent("exit"));
+    // Whatever the failure, one prompt opens; further presses leave it alone, and its answer is
+    // the last word.
+    for (Failure failure : {Failure::error, Failure::other}) {
+        failing_ = failure;
+        built_.clear();
+        Shell shell("english");
+        tapEntry(shell, 4);
+        EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
+        EXPECT_EQ(built_.at(0)->backs, 1);
+        EXPECT_TRUE(shell.runtime.logged("got SO savedData 0 false"));
+        auto prompts = shell.childrenOf<AlertView>();
+        ASSERT_EQ(prompts.size(), 1u) << "the feedback prompt opens";
+        EXPECT_EQ(prompts[0]->titleTxt->text(), "FEEDBACK!");
+
+        EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
+        ASSERT_EQ(shell.childrenOf<AlertView>().size(), 1u) << "no second prompt over the first";
+        EXPECT_EQ(shell.childrenOf<AlertView>()[0], prompts[0]);
+        EXPECT_EQ(built_.at(0)->backs, 1) << "the press is not handed on while the prompt is up";
+        EXPECT_FALSE(shell.runtime.hasEvent("exit"));
+
+        auto b = prompts[0]->noBtn->getBounds(nullptr);
+        shell.runtime.tap(b.x + b.w / 2, b.y + b.h / 2);
+        EXPECT_TRUE(shell.childrenOf<AlertView>().empty());
+        EXPECT_TRUE(shell.runtime.hasEvent("exit"));
+    }
 }
 
 }  // namespace
