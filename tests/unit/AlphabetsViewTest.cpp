@@ -434,6 +434,38 @@ TEST_F(AlphabetsViewTest, BackToTheGridRebuildsItAndRestartsTheInstruction) {
     EXPECT_TRUE(s.view->gridContainer);
 }
 
+TEST_F(AlphabetsViewTest, LeavingDuringAMoveLeavesNothingToNarrate) {
+    struct Case {
+        const char* what;
+        int offsetX, offsetY;
+        bool byBackKey;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"home button during a letter move", -1, 0, false, "homeBtn"},
+        {"logo during a word move", 0, -1, false, "appLogo"},
+        {"back key during a letter move", 1, 0, true, ""},
+        {"back key during a word move", 0, 1, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LetterScreen s(LetterScreen::Kind::phone);
+        s.openLetter(1);
+        s.view->swipeLettersHandler(c.offsetX, c.offsetY);
+        s.rt().advance(100);
+        if (c.byBackKey) {
+            s.view->onBack();
+        } else {
+            s.tap(c.button);
+        }
+        ASSERT_EQ(s.dispatched.back(), AlphabetsView::HOME_CLICK);
+        s.rt().stage().removeChild(s.view.get());  // the shell keeps it alive after removing it
+        s.rt().clearLines();
+        s.rt().advance(1500);
+        EXPECT_TRUE(s.played().empty()) << s.played().front();
+    }
+}
+
 TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
     LetterScreen s(LetterScreen::Kind::phone);
     s.openLetter(0);

@@ -168,6 +168,10 @@ void AlphabetsView::playTapMusic() {
 void AlphabetsView::homeHandler() {
     if (tapMusic) tapMusic->stopSound();
     letterSound->stopSound();
+    // The shell keeps the closed screen alive: a strip still moving would narrate over the menu.
+    auto& tweens = rt::Runtime::get().tweens();
+    if (letterContainer) tweens.killTweensOf(letterContainer.get());
+    if (wordContainer) tweens.killTweensOf(wordContainer.get());
     dispatchEvent(HOME_CLICK);
 }
 
