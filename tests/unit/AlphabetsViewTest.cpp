@@ -401,6 +401,33 @@ TEST_F(AlphabetsViewTest, UpcomingPreviewFollowsTheNarrationAndPointsAtWhatComes
     EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
 }
 
+TEST_F(AlphabetsViewTest, NarrationOfASlideLeftBehindDoesNotBringAPreviewDuringTheMove) {
+    struct Case {
+        const char* what;
+        int offsetX, offsetY;
+        const char* preview;  // the picture of the preview once the new slide's narration has ended
+    };
+    const Case cases[] = {
+        {"to the next letter", -1, 0, "Pics/bat.png"},
+        {"to the first word", 0, -1, "Pics/apple.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LetterScreen s(LetterScreen::Kind::phone);
+        s.tap("grid_0");
+        s.rt().advance(700);  // A has arrived; its narration of 0.4 s is half played
+        ASSERT_FALSE(s.find("upcomingWord"));
+        s.view->swipeLettersHandler(c.offsetX, c.offsetY);
+        s.rt().advance(400);  // A's narration has ended, the move has not
+        EXPECT_FALSE(s.find("upcomingWord"));
+        EXPECT_TRUE(s.view->isSwapping);
+        s.rt().advance(1000);
+        auto preview = s.find<ObjectBox>("upcomingWord");
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->img, Model::imgPath + c.preview);
+    }
+}
+
 TEST_F(AlphabetsViewTest, HindiPreviewNamesASpecialNextLetterByItsDisplayName) {
     LetterScreen s(LetterScreen::Kind::desktop, "hindi.xml");
     s.openLetter(4);  // the letter before "{k"

@@ -223,6 +223,7 @@ void AlphabetsView::addLetters(int i) {
 
 void AlphabetsView::tweenLetters() {
     removeUpcoming();
+    stopWaitingForNarration();
     letterContainer->setVisible(true);
     if (wordContainer) wordContainer->setVisible(false);
     auto& tweens = rt::Runtime::get().tweens();
@@ -359,6 +360,7 @@ bool AlphabetsView::letterShown() const {
 void AlphabetsView::tweenWords(int d) {
     if (wordList.empty() || !wordContainer) return;
     removeUpcoming();
+    stopWaitingForNarration();
     letterContainer->setVisible(false);
     wordContainer->setVisible(true);
     wordId -= d;
@@ -393,9 +395,14 @@ void AlphabetsView::removeUpcoming() {
     upcomingArrow.reset();
 }
 
-void AlphabetsView::addUcomingWordArrow() {
+// The slide being left may still be narrating: its end must not bring a preview mid-move.
+void AlphabetsView::stopWaitingForNarration() {
     if (narrationListener_ != 0) letterSound->removeEventListener(narrationListener_);
     narrationListener_ = 0;
+}
+
+void AlphabetsView::addUcomingWordArrow() {
+    stopWaitingForNarration();
     removeUpcoming();
     if (letterList.empty()) return;
 

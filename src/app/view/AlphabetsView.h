@@ -88,6 +88,7 @@ class AlphabetsView : public Screen {
   private:
     bool letterShown() const;
     void removeUpcoming();
+    void stopWaitingForNarration();
     void narrate(const std::string& sound);
     void startSwapOn(rt::Container& strip, rt::ListenerId& upId, rt::Event& event);
     void releaseSwipeLater();
