@@ -108,3 +108,16 @@ TEST(ShellInfoPanel, MoreAppsBoxesAreCentredAndSpacedByTwoHundred) {
     }
     EXPECT_EQ(seen, 3) << run.text();
 }
+
+TEST(ShellInfoPanel, AfterThePanelClosesTheBarOverTheLowestEntryLetsItsTapsThrough) {
+    auto peek = DriverRun::run(options, "wait 1500\ntap infoBtn\ntree txt\n");
+    auto factors = factorsAsked(peek);
+    ASSERT_EQ(factors.size(), 1u) << peek.text();
+
+    // The panel raises the bar above the entries; its grass overlaps the lowest entry's lower half.
+    auto run = DriverRun::run(options, "wait 1500\ntap infoBtn\ntype " + product(factors[0]) +
+                                           "\nkey enter\nwait 100\ntap closeBtn\nwait 100\ntree menu_5\n"
+                                           "tap 300 940\nwait 100\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_TRUE(run.has("log menu id not found")) << run.text();
+}

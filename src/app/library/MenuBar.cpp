@@ -4,7 +4,9 @@
 #include "runtime/display/Drawing.h"
 
 MenuBar::MenuBar() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/MenuBar_bar.svg"));
+    // The grass is decoration: once the bar has been raised above the menu entries (the info panel
+    // does that), taps on it must still reach the lowest entry.
+    addChild(rt::Drawing::fromLibrary("Assets/Library/MenuBar_bar.svg"))->setMouseEnabled(false);
     ratingIcons = std::make_shared<RatingIcons>();
     ratingIcons->setName("ratingIcons");
     ratingIcons->setX(170);
