@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <pugixml.hpp>
 
 #include "fixtures/letters/LettersAppDir.h"
 #include "fixtures/letters/LettersRun.h"
@@ -170,6 +172,52 @@ TEST(LetterSlides, BackKeyOnASlideGoesHomeNotToTheGrid) {
     ASSERT_FALSE(sounds.empty()) << run.text();
     EXPECT_EQ(sounds[0].path, "Music/menu.mp3") << "the menu music again, no grid music";
     for (const auto& n : letters::treeNodes(run, from)) EXPECT_NE(n.className, "AlphabetsView") << run.text();
+}
+
+TEST(LetterSlides, ShippedPackSessionNarratesEachSlideItArrivesAt) {
+    const std::string content = std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml";
+    if (!std::filesystem::exists(content)) GTEST_SKIP() << "the English pack has no content file yet";
+    pugi::xml_document pack;
+    ASSERT_TRUE(pack.load_file(content.c_str()));
+    std::vector<pugi::xml_node> letterRecords;
+    for (auto l : pack.select_nodes("//Letter")) letterRecords.push_back(l.node());
+    ASSERT_GE(letterRecords.size(), 3u);
+    auto text = [](pugi::xml_node n, const char* path) {
+        return std::string(n.first_element_by_path(path).child_value());
+    };
+    auto word = [&](std::size_t letter, int j) {
+        auto w = letterRecords[letter].child("Words").children("Word").begin();
+        std::advance(w, j);
+        return text(*w, "Audios/AudioWordDetail");
+    };
+    const std::size_t last = letterRecords.size() - 1;
+    auto detail = [&](std::size_t letter) { return text(letterRecords[letter], "Audios/LetterDetailSound"); };
+
+    // A desktop session: the launch music lasts several seconds; drags go over the pictures.
+    const std::string steps[] = {
+        "tap grid_1",                       // B
+        "drag 300 400 300 200 300",         // up: its first word
+        "tap upcomingWord",                 // the second word
+        "drag 300 400 300 600 300",         // down: the first word
+        "drag 300 400 300 600 300",         // down: B again
+        "drag 400 400 200 400 300",         // left: C
+        "tap letter_2\nwait 2000",          // C's picture, spoken
+        "tap repeatSndBtn",                 // C's narration again
+        "tap displayLetterBox\nwait 2000",  // the grid
+        "tap grid_" + std::to_string(last),
+        "drag 400 400 200 400 300",  // left: past the last letter, the first
+    };
+    std::string script = "wait 10000\ntap menu_1\nwait 3000\nstats\n";
+    for (const auto& s : steps) script += s + "\nwait 7000\n";
+    auto run = DriverRun::run({}, script + "tap homeBtn\nwait 3000\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    const std::string instruction =
+        pack.select_node("//Asset[@name='PageInstructions']").node().attribute("path").value();
+    const std::string letterC = text(letterRecords[2], "Audios/AudioLetter");
+    EXPECT_EQ(paths(played(run, after(run, "stats"), "Music/")),
+              (Sounds{detail(1), word(1, 0), word(1, 1), word(1, 0), detail(1), detail(2), letterC, letterC,
+                      detail(2), instruction, detail(last), detail(0)}))
+        << run.text();
 }
 
 TEST(LetterSlides, HindiWordIsWrittenWholeWithoutAFirstLetterBox) {
