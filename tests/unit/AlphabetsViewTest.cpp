@@ -340,6 +340,21 @@ TEST_F(AlphabetsViewTest, TapOnTheLetterPictureSpeaksItAndReleasesTheLockLater) 
     EXPECT_FALSE(s.view->isSwapping);
 }
 
+TEST_F(AlphabetsViewTest, ReleaseAfterATapOnAPictureLeavesADragThatHasBegunSinceInProgress) {
+    LetterScreen s;
+    s.openLetter(0);
+    auto p = s.centreOf("letter_0");
+    s.tap("letter_0");
+    s.rt().advance(300);
+    s.rt().press(p.x, p.y);
+    s.rt().advance(500);  // the tap's release of the lock comes meanwhile
+    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_TRUE(s.view->isPressed);
+    s.rt().move(p.x - 150, p.y);
+    s.rt().release(p.x - 150, p.y);
+    EXPECT_EQ(s.view->letterId, 1);
+}
+
 TEST_F(AlphabetsViewTest, SecondSwipeDuringTheLetterMoveIsIgnoredAndTheMoveEndReleasesTheLock) {
     LetterScreen s(LetterScreen::Kind::phone);
     s.openLetter(0);

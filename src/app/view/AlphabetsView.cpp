@@ -525,7 +525,9 @@ void AlphabetsView::stopSwap(rt::Event& event) {
                 break;
             }
         }
-        releaseSwipeLater();
+        // Unlike a swipe's release, this one leaves `isPressed` alone: a drag begun since goes on.
+        rt::Runtime::get().timers().setTimeout(lifetime(), swipeReleaseMs,
+                                               guard([this] { isSwapping = false; }));
     }
 }
 
