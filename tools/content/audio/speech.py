@@ -15,7 +15,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORDS_TSV = os.path.join(HERE, "..", "words.tsv")
@@ -23,7 +26,18 @@ VOICE = "voice_cmu_us_slt_arctic_hts"
 # hts_engine speed rate: below 1 is slower. 0.83 stretches speech by about 1.2 for young listeners.
 RATE_SPEECH = 0.83
 RATE_LETTER_SOUND = 0.75
+# Trimming works on a peak-normalised signal so its -45 dB threshold means the same for every file.
 PEAK_DB = -3
+# Every recording is then brought to one loudness: the RMS over its voiced part. A pause shorter than
+# PAUSE_S (a stop closure, a comma) counts as speech; longer ones and the padding at the ends do not,
+# so a sentence with pauses is not boosted above a single word.
+TARGET_RMS_DB = -18
+QUIET_DB = -45
+PAUSE_S = 0.15
+# A look-ahead limiter keeps samples below the ceiling; the margin to -1 dBFS absorbs the MP3 overshoot.
+CEILING_DB = -2
+LIMITER_S = 0.01
+RATE = 44100
 
 
 def rows(path):
@@ -142,13 +156,71 @@ def synth_chunk(chunk, lexicon, workdir, n):
         sys.exit(f"speech: festival failed on {scm}:\n{r.stderr}")
 
 
+def voiced_rms_db(x):
+    """RMS level in dBFS of x over 10 ms frames, leaving out long pauses and the quiet ends."""
+    f = RATE // 100
+    n = len(x) // f
+    frames = x[: n * f].reshape(n, f)
+    quiet = np.sqrt(np.mean(frames**2, axis=1)) < 10 ** (QUIET_DB / 20)
+    keep = np.ones(n, dtype=bool)
+    i = 0
+    while i < n:
+        if not quiet[i]:
+            i += 1
+            continue
+        j = i
+        while j < n and quiet[j]:
+            j += 1
+        if i == 0 or j == n or (j - i) * f >= PAUSE_S * RATE:
+            keep[i:j] = False
+        i = j
+    voiced = frames[keep]
+    if voiced.size == 0:
+        sys.exit("speech: a recording is silent")
+    return 10 * np.log10(np.mean(voiced**2))
+
+
+def limit(x):
+    """Look-ahead limiter: the gain each sample needs, minimum over +-LIMITER_S, then averaged over the
+    same span. Every average covers the sample, so no sample ends above the ceiling, and the gain moves
+    smoothly over about 2 * LIMITER_S instead of clipping single peaks."""
+    ceiling = 10 ** (CEILING_DB / 20)
+    peak = np.abs(x)
+    if peak.max() <= ceiling:
+        return x
+    need = np.minimum(1.0, ceiling / np.maximum(peak, 1e-12))
+    half = int(LIMITER_S * RATE)
+    width = 2 * half + 1
+    low = np.lib.stride_tricks.sliding_window_view(np.pad(need, half, constant_values=1.0), width).min(axis=1)
+    sums = np.cumsum(np.pad(low, (half + 1, half), mode="edge"))
+    gain = (sums[width:] - sums[:-width]) / width
+    return np.clip(x * gain, -ceiling, ceiling)
+
+
 def finish(wav, mp3, tempo):
-    """Resample, normalise to one peak level, trim the silence at both ends, MP3 mono 64 kbps."""
-    tmp = wav + ".out.wav"
-    subprocess.run(["sox", "-R", wav, "-b", "16", tmp, "gain", "-6", "rate", "-v", "44100", "gain", "-n", str(PEAK_DB),
+    """Resample, trim the silence at both ends, bring the voiced part to one RMS level under a peak
+    ceiling, MP3 mono 64 kbps."""
+    raw = wav + ".f32"
+    subprocess.run(["sox", "-R", wav, "-t", "f32", raw, "gain", "-6", "rate", "-v", str(RATE),
+                    "gain", "-n", str(PEAK_DB),
                     "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
                     "fade", "t", "0.02", "reverse", "fade", "t", "0.005", "pad", "0.03", "0.08"]
                    + ([] if tempo == 1 else ["tempo", "-s", str(tempo)]), check=True)
+    x = np.fromfile(raw, dtype=np.float32).astype(np.float64)
+    # Limiting takes away some of the level; a few rounds of make-up gain win it back.
+    gain_db = 0.0
+    y = x
+    for _ in range(4):
+        gain_db += TARGET_RMS_DB - voiced_rms_db(y)
+        y = limit(x * 10 ** (gain_db / 20))
+    x = y
+    pcm = np.round(x * 32767).astype("<i2")
+    tmp = wav + ".out.wav"
+    with wave.open(tmp, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm.tobytes())
     os.makedirs(os.path.dirname(mp3), exist_ok=True)
     subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", "-q", "2", "--resample", "44.1", tmp, mp3],
                    check=True)
