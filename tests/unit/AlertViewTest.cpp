@@ -101,6 +101,8 @@ TEST_F(AlertViewTest, TypedDigitsAndEnterPassTheCheck) {
     EXPECT_EQ(d->noBtn->currentLabel(), "cancel");
 
     runtime_.stage().textInput("x");  // only digits and blanks are taken
+    runtime_.tap(20, 20);             // a press on the backdrop leaves the answer focused
+    EXPECT_EQ(runtime_.stage().focus(), d->ansTxt);
     runtime_.stage().textInput(std::to_string(a * b));
     EXPECT_EQ(d->ansTxt->text(), std::to_string(a * b));
     click(d->yesBtn);

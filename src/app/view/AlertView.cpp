@@ -118,6 +118,10 @@ void AlertView::parentValidate() {
         addEventListener(rt::Event::ADDED_TO_STAGE, guard([this](rt::Event&) {
                              if (auto* s = stage(); s && validation_) s->setFocus(ansTxt);
                          }));
+        // A press on the panel or the backdrop would take the focus away; the answer keeps it.
+        addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event&) {
+                             if (auto* s = stage(); s && validation_) s->setFocus(ansTxt);
+                         }));
     }
     if (auto* s = stage()) s->setFocus(ansTxt);
 }
