@@ -87,6 +87,10 @@ void Main::onDeactivate() {
 void Main::initData() {
     dataService_ = std::make_shared<Service>(contentFile);
     dataService_->addEventListener(Service::LOADED, guard([this](rt::Event& e) { dataLoaded(e); }));
+    // Start-up goes no further without the content file; the log says why instead of staying mute.
+    dataService_->addEventListener(Service::SERVICE_ERROR, [](rt::Event& e) {
+        rt::Runtime::get().log(std::string(contentFile) + " could not be loaded: " + e.data);
+    });
 }
 
 void Main::dataLoaded(rt::Event& event) {

@@ -114,7 +114,7 @@ TEST_F(MainTest, UnusableContentStopsStartUpWithALogLine) {
     };
     const Case cases[] = {
         {"malformed.xml", "Assets/xml/data.xml is not well-formed XML: "},
-        {"", nullptr},  // no content file: the loader's error is not handled
+        {"", "Assets/xml/data.xml could not be loaded: URL not found: Assets/xml/data.xml"},
     };
     for (const Case& c : cases) {
         AppFolder app(c.fixture);
