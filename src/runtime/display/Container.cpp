@@ -62,7 +62,6 @@ Container::Ptr Container::addChildAt(Ptr child, int index) {
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     markChanged();
-    childrenChanged();
     if (stage()) dispatchToSubtree(child, Event::ADDED_TO_STAGE);
     return child;
 }
@@ -82,7 +81,6 @@ Container::Ptr Container::removeChildAt(int index) {
         children_.erase(it);
         child->parent_ = nullptr;
         markChanged();
-        childrenChanged();
     }
     return child;
 }
@@ -100,7 +98,6 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
     markChanged();
-    childrenChanged();
 }
 
 int Container::getChildIndex(const DisplayObject* child) const {

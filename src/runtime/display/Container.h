@@ -36,9 +36,6 @@ public:
     // Top-most object under a stage point that takes pointer input, or nullptr.
     std::shared_ptr<DisplayObject> hitTarget(double stageX, double stageY);
 
-protected:
-    virtual void childrenChanged() {}
-
 private:
     std::vector<Ptr> children_;
     bool mouseChildren_ = true;

@@ -22,7 +22,6 @@ struct Stage::Impl {
     double strokeX = 0, strokeY = 0, strokeMs = 0;
 
     std::weak_ptr<DisplayObject> dragged;
-    bool lockCenter = false;
     std::optional<Rect> dragBounds;
     Point dragOffset;
 
@@ -222,7 +221,6 @@ void Stage::beginDrag(DisplayObject* object, bool lockCenter, std::optional<Rect
     auto strong = std::static_pointer_cast<DisplayObject>(w.lock());
     if (!strong) return;
     impl_->dragged = strong;
-    impl_->lockCenter = lockCenter;
     impl_->dragBounds = bounds;
     impl_->dragOffset = {0, 0};
     if (!lockCenter && object->parent()) {

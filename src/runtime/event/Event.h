@@ -27,7 +27,6 @@ public:
     static constexpr const char* CLICK = "click";
     static constexpr const char* SWIPE = "gestureSwipe";
     static constexpr const char* KEY_DOWN = "keyDown";
-    static constexpr const char* TEXT_INPUT = "textInput";
     static constexpr const char* CHANGE = "change";
 
     // Key names carried in `key`.
