@@ -127,11 +127,9 @@ TEST_F(MainTest, UnusableContentStopsStartUpWithALogLine) {
         EXPECT_TRUE(trackLines(runtime).empty()) << c.fixture;
         EXPECT_EQ(main->numChildren(), 0) << c.fixture;
         EXPECT_FALSE(Model::xml) << c.fixture;
-        if (c.logged) {
-            bool found = false;
-            for (const auto& line : runtime.logLines()) found = found || line.rfind(c.logged, 0) == 0;
-            EXPECT_TRUE(found) << c.fixture;
-        }
+        bool found = false;
+        for (const auto& line : runtime.logLines()) found = found || line.rfind(c.logged, 0) == 0;
+        EXPECT_TRUE(found) << c.fixture;
     }
 }
 
