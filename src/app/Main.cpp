@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <exception>
-
 #include "app/library/AlertNoBtn.h"
 #include "app/library/AlertYesBtn.h"
 #include "app/library/AppLogo.h"
@@ -28,23 +26,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
-// A screen kind joins the menu once its class exists in the tree.
-#if __has_include("app/view/AlphabetsView.h")
-#include "app/view/AlphabetsView.h"
-#define ABCPLAY_HAS_ALPHABETS 1
-#endif
-#if __has_include("app/view/BingoView.h")
-#include "app/view/BingoView.h"
-#define ABCPLAY_HAS_BINGO 1
-#endif
-#if __has_include("app/view/PopView.h")
-#include "app/view/PopView.h"
-#define ABCPLAY_HAS_POP 1
-#endif
-#if __has_include("app/view/RideView.h")
-#include "app/view/RideView.h"
-#define ABCPLAY_HAS_RIDE 1
-#endif
 
 namespace {
 
@@ -61,7 +42,7 @@ void log(const std::string& line) {
 
 }  // namespace
 
-Main::Main() {
+Main::Main(ScreenKinds screens) : screens_(std::move(screens)) {
     rt::Runtime& runtime = rt::Runtime::get();
     rt::Stage& stage = runtime.stage();
     stage.setInputMode(rt::InputMode::gesture);
@@ -180,106 +161,46 @@ void Main::addMenuItems() {
 void Main::onMenuSelect(rt::Event& event) {
     musicPlayer_->stopSound();
     auto* box = dynamic_cast<ObjectBox*>(event.currentTarget());
-    const int id = box ? static_cast<int>(box->id) : 0;
-    bool opened = false;
-    switch (id) {
-        case 1:
-            opened = loadAlphabets();
-            break;
-        case 2:
-            opened = loadBingo();
-            break;
-        case 3:
-            opened = loadPopping();
-            break;
-        case 4:
-            opened = loadRide();
-            break;
-        default:
-            break;
-    }
-    if (!opened) log("menu id not found");
+    if (!openScreen(box ? static_cast<int>(box->id) : 0)) log("menu id not found");
 }
 
-template <class View>
-Main::OpenScreen Main::makeView() {
-    auto view = std::make_shared<View>();
-    std::weak_ptr<View> weak = view;
-    return {view, [weak] {
-                if (auto v = weak.lock()) v->onBack();
-            }};
-}
-
-bool Main::openScreen(Kind kind, const char* screenName, OpenScreen (*builtin)()) {
-    if (!screenFactory && !builtin) return false;
-    if (current_.view && current_.view == last_[kind]) return true;
-    OpenScreen opened;
-    if (screenFactory) {
-        if (auto screen = screenFactory(kind)) {
-            std::weak_ptr<Screen> weak = screen;
-            opened = {screen, [weak] {
-                          if (auto s = weak.lock()) s->onBack();
-                      }};
-        }
-    }
-    if (!opened.view && builtin) opened = builtin();
-    if (!opened.view) return false;
-    auto view = opened.view;
+bool Main::openScreen(int menuId) {
+    const ScreenKind* kind = findScreenKind(screens_, menuId);
+    if (!kind || !kind->make) return false;
+    if (current_ && currentId_ == menuId) return true;
+    // One screen at a time: the one before goes first, with its sounds and input.
+    closeScreen();
+    auto view = kind->make();
+    if (!view) return false;
     addChild(view);
-    current_ = std::move(opened);
-    last_[kind] = view;
-    Model::currentView = screenName;
+    current_ = view;
+    currentId_ = menuId;
+    Model::currentView = kind->name;
     view->addEventListener("HOME_CLICK", guard([this](rt::Event&) { onHome(); }));
     view->addEventListener("START_CLICK", [](rt::Event&) {});
-    if (kind == bingo) view->addEventListener("RELEARN", guard([this](rt::Event&) { onRelearn(); }));
-    if (kind == alphabets) view->addEventListener("START_GRID", [](rt::Event&) {});
+    view->addEventListener("START_GRID", [](rt::Event&) {});
+    if (menuId != lettersMenuId)
+        view->addEventListener("RELEARN", guard([this](rt::Event&) { onRelearn(); }));
+    // Shell dialogs stay above whatever opens after them.
+    if (dialog_ && dialog_->parent() == this) setChildIndex(dialog_.get(), numChildren() - 1);
     return true;
 }
 
-// A kind that this build lacks has no built-in maker; its menu entry acts as an unknown id.
-bool Main::loadAlphabets() {
-#ifdef ABCPLAY_HAS_ALPHABETS
-    return openScreen(alphabets, "alphabetsView", &makeView<AlphabetsView>);
-#else
-    return openScreen(alphabets, "alphabetsView", nullptr);
-#endif
-}
-
-bool Main::loadBingo() {
-#ifdef ABCPLAY_HAS_BINGO
-    return openScreen(bingo, "bingoView", &makeView<BingoView>);
-#else
-    return openScreen(bingo, "bingoView", nullptr);
-#endif
-}
-
-bool Main::loadPopping() {
-#ifdef ABCPLAY_HAS_POP
-    return openScreen(popping, "popView", &makeView<PopView>);
-#else
-    return openScreen(popping, "popView", nullptr);
-#endif
-}
-
-bool Main::loadRide() {
-#ifdef ABCPLAY_HAS_RIDE
-    return openScreen(ride, "rideView", &makeView<RideView>);
-#else
-    return openScreen(ride, "rideView", nullptr);
-#endif
+void Main::closeScreen() {
+    if (current_) removeChild(current_.get());
+    current_.reset();
+    currentId_ = 0;
 }
 
 void Main::onHome() {
-    if (current_.view) removeChild(current_.view.get());
-    current_ = {};
+    closeScreen();
     playBackgroundMusic();
 }
 
 void Main::onRelearn() {
     setVisible(false);
-    if (current_.view) removeChild(current_.view.get());
-    current_ = {};
-    loadAlphabets();
+    closeScreen();
+    openScreen(lettersMenuId);
     rt::Runtime::get().timers().setTimeout(lifetime(), 100, guard([this] { setVisible(true); }));
 }
 
@@ -369,15 +290,10 @@ void Main::onBack(rt::Event& event) {
     // A shell dialog is already up (the grown-up check, or a prompt that a failed screen left over
     // itself): no second one.
     if (dialog_ && dialog_->parent() == this) return;
-    if (current_.view) {
-        try {
-            current_.onBack();
-            return;
-        } catch (const std::exception& e) {
-            log(std::string("onBack failed: ") + e.what());
-        } catch (...) {
-            log("onBack failed");
-        }
+    // Keep the screen alive through its own handling: it may go home and be removed.
+    if (auto screen = current_) {
+        if (screen->onBack()) return;
+        log("onBack failed");
     }
     checkFeedback();
 }

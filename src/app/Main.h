@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <vector>
 
+#include "app/ScreenKinds.h"
 #include "runtime/display/Container.h"
 
 namespace rt {
@@ -27,13 +27,8 @@ class VolumeToggleButton;
 // file; once it has arrived the shell shows the splash, then the main menu and the screens.
 class Main : public rt::Container {
   public:
-    Main();
-
-    // The screen kinds, in menu order (menu id = kind + 1).
-    enum Kind { alphabets, bingo, popping, ride, kinds };
-    // Builds the screen of a kind in place of the app's own class; null falls back to it. Tests put
-    // their own screens in here.
-    static inline std::function<std::shared_ptr<Screen>(Kind)> screenFactory;
+    // `screens`: the activity screens the menu opens (tests pass their own).
+    explicit Main(ScreenKinds screens = screenKinds());
 
   private:
     void onActivate();
@@ -45,26 +40,14 @@ class Main : public rt::Container {
     std::shared_ptr<pugi::xml_document> xml_;
     std::shared_ptr<Service> dataService_;
 
-    // The shell half: splash, main menu, screen switching, menu bar, info panel, back key.
-    // The one open activity screen: any display object with an onBack().
-    struct OpenScreen {
-        std::shared_ptr<rt::DisplayObject> view;
-        std::function<void()> onBack;
-    };
-
     void initScreen();
     void initMenu();
     void addMenuItems();
     void addFooter();
     void playBackgroundMusic();
-    // Each returns false when this build has no screen of that kind.
-    bool loadAlphabets();
-    bool loadBingo();
-    bool loadPopping();
-    bool loadRide();
-    template <class View>
-    static OpenScreen makeView();
-    bool openScreen(Kind kind, const char* screenName, OpenScreen (*builtin)());
+    // False when no screen kind has that menu id.
+    bool openScreen(int menuId);
+    void closeScreen();
     void onMenuSelect(rt::Event& event);
     void onHome();
     void onRelearn();
@@ -89,8 +72,10 @@ class Main : public rt::Container {
     std::shared_ptr<MenuBar> menuBar_;
     std::shared_ptr<Info> infoBtn_;
     std::shared_ptr<VolumeToggleButton> volumeBtn_;
-    OpenScreen current_;
-    std::array<std::shared_ptr<rt::DisplayObject>, kinds> last_;
+    ScreenKinds screens_;
+    // The one open activity screen and the menu id it came from.
+    std::shared_ptr<Screen> current_;
+    int currentId_ = 0;
     std::shared_ptr<AlertView> dialog_;
     std::shared_ptr<AppRating> infoPanel_;
     bool infoOpen_ = false;

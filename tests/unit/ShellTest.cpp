@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/library/AlertNoBtn.h"
 #include "app/library/MenuBar.h"
+#include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
@@ -24,9 +25,10 @@ namespace {
 // The real shell on a shell fixture, past its one-second splash.
 class Shell {
   public:
-    explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920)
+    explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920,
+                   const ScreenKinds* screens = nullptr)
         : runtime(options(fixture, screenW, screenH)) {
-        main = std::dynamic_pointer_cast<rt::Container>(createApp());
+        main = screens ? std::make_shared<Main>(*screens) : std::dynamic_pointer_cast<rt::Container>(createApp());
         runtime.stage().addChild(main);
         runtime.advance(1100);
     }
@@ -124,7 +126,6 @@ TEST(ShellTest, GameOverFromBelowIsLoggedOnly) {
     EXPECT_TRUE(shell.runtime.logged("onGameOver..."));
 }
 
-#if __has_include("app/view/AlphabetsView.h")
 TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
     Shell shell("english");
     auto boxes = shell.menuBoxes();
@@ -164,35 +165,34 @@ TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
     EXPECT_FALSE(shell.runtime.logged("got SO savedData 0 false"));
     EXPECT_FALSE(shell.runtime.hasEvent("exit"));
 }
-#endif
-
-// How a stand-in screen's back press ends.
-enum class Failure { none, error, other };
 
 // A stand-in screen: counts its back presses, or fails them.
 class FakeScreen : public Screen {
   public:
-    explicit FakeScreen(Main::Kind kind, Failure failing) : kind(kind), failing(failing) {}
-    void onBack() override {
+    FakeScreen(int menuId, bool failing) : menuId(menuId), failing(failing) {}
+    bool onBack() override {
         ++backs;
-        if (failing == Failure::error) throw std::runtime_error("no way back");
-        if (failing == Failure::other) throw 42;
+        return !failing;
     }
-    Main::Kind kind;
-    Failure failing;
+    int menuId;
+    bool failing;
     int backs = 0;
+    std::shared_ptr<SoundPlayer> player = std::make_shared<SoundPlayer>();
 };
 
 class ShellScreens : public ::testing::Test {
   protected:
     void SetUp() override {
-        Main::screenFactory = [this](Main::Kind kind) {
-            auto s = std::make_shared<FakeScreen>(kind, failing_);
-            built_.push_back(s);
-            return s;
-        };
+        const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};
+        for (int id = 1; id <= 4; ++id) {
+            kinds_.push_back({id, names[id - 1], [this, id] {
+                                  auto s = std::make_shared<FakeScreen>(id, failing_);
+                                  built_.push_back(s);
+                                  return s;
+                              }});
+        }
     }
-    void TearDown() override { Main::screenFactory = nullptr; }
+    ScreenKinds kinds_;
     void tapEntry(Shell& shell, int id) {
         for (const auto& box : shell.menuBoxes()) {
             if (box->id != id) continue;
@@ -206,16 +206,16 @@ class ShellScreens : public ::testing::Test {
                                               [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
     std::vector<std::shared_ptr<FakeScreen>> built_;
-    Failure failing_ = Failure::none;
+    bool failing_ = false;
 };
 
 TEST_F(ShellScreens, EachEntryOpensItsKindOnTopAndRecordsTheScreenName) {
     const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};
     for (int id = 1; id <= 4; ++id) {
-        Shell shell("english");
+        Shell shell("english", 1200, 1920, &kinds_);
         tapEntry(shell, id);
         ASSERT_EQ(built_.size(), static_cast<std::size_t>(id));
-        EXPECT_EQ(built_.back()->kind, static_cast<Main::Kind>(id - 1));
+        EXPECT_EQ(built_.back()->menuId, id);
         EXPECT_EQ(Model::currentView, names[id - 1]);
         EXPECT_EQ(shell.main->getChildIndex(built_.back().get()), shell.main->numChildren() - 1);
         EXPECT_TRUE(shell.runtime.hasEvent("sound stop channel=2")) << "the menu music stops";
@@ -223,8 +223,25 @@ TEST_F(ShellScreens, EachEntryOpensItsKindOnTopAndRecordsTheScreenName) {
     }
 }
 
+TEST_F(ShellScreens, AnotherKindClosesTheCurrentScreenAndSilencesIt) {
+    Shell shell("english", 1200, 1920, &kinds_);
+    tapEntry(shell, 2);
+    ASSERT_EQ(built_.size(), 1u);
+    std::weak_ptr<FakeScreen> bingo = built_[0];
+    built_[0]->player->playSound("Music/loop.mp3", true);
+    built_.clear();
+    shell.runtime.clearLines();
+    // The fake screen covers nothing, so the menu entry below it still takes the tap.
+    tapEntry(shell, 3);
+    ASSERT_EQ(built_.size(), 1u);
+    EXPECT_TRUE(bingo.expired()) << "the closed screen is not kept";
+    EXPECT_EQ(shell.childrenOf<Screen>().size(), 1u);
+    EXPECT_EQ(Model::currentView, "popView");
+    EXPECT_TRUE(shell.runtime.hasEvent("sound stop channel=3")) << "its sound stops with it";
+}
+
 TEST_F(ShellScreens, HomeRemovesTheScreenAndRestartsTheMusicAtHalfWhateverTheToggleShows) {
-    Shell shell("english");
+    Shell shell("english", 1200, 1920, &kinds_);
     auto bar = shell.childrenOf<MenuBar>()[0];
     auto toggle = bar->getChildByName("volumeBtn")->getBounds(nullptr);
     shell.runtime.tap(toggle.x + toggle.w / 2, toggle.y + toggle.h / 2);  // music off
@@ -251,7 +268,7 @@ TEST_F(ShellScreens, HomeRemovesTheScreenAndRestartsTheMusicAtHalfWhateverTheTog
 }
 
 TEST_F(ShellScreens, RelearnSwapsBingoForTheLetterScreenBehindAHiddenShell) {
-    Shell shell("english");
+    Shell shell("english", 1200, 1920, &kinds_);
     tapEntry(shell, 2);
     auto bingo = built_.at(0);
     shell.runtime.clearLines();
@@ -259,7 +276,7 @@ TEST_F(ShellScreens, RelearnSwapsBingoForTheLetterScreenBehindAHiddenShell) {
     EXPECT_FALSE(shell.main->visible());
     EXPECT_EQ(shell.main->getChildIndex(bingo.get()), -1);
     ASSERT_EQ(built_.size(), 2u);
-    EXPECT_EQ(built_[1]->kind, Main::alphabets);
+    EXPECT_EQ(built_[1]->menuId, lettersMenuId);
     EXPECT_EQ(Model::currentView, "alphabetsView");
     shell.runtime.advance(99);
     EXPECT_FALSE(shell.main->visible());
@@ -274,7 +291,7 @@ TEST_F(ShellScreens, RelearnSwapsBingoForTheLetterScreenBehindAHiddenShell) {
 
 TEST_F(ShellScreens, TheBackKeyGoesToTheScreenAndAFailureFallsBackToTheFeedbackCheck) {
     {
-        Shell shell("english");
+        Shell shell("english", 1200, 1920, &kinds_);
         tapEntry(shell, 3);
         EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
         EXPECT_EQ(built_.at(0)->backs, 1);
@@ -282,10 +299,10 @@ TEST_F(ShellScreens, TheBackKeyGoesToTheScreenAndAFailureFallsBackToTheFeedbackC
     }
     // Whatever the failure, one prompt opens; further presses leave it alone, and its answer is
     // the last word.
-    for (Failure failure : {Failure::error, Failure::other}) {
-        failing_ = failure;
+    {
+        failing_ = true;
         built_.clear();
-        Shell shell("english");
+        Shell shell("english", 1200, 1920, &kinds_);
         tapEntry(shell, 4);
         EXPECT_FALSE(shell.runtime.key(rt::Event::KEY_BACK));
         EXPECT_EQ(built_.at(0)->backs, 1);

@@ -5,6 +5,8 @@
 
 SoundPlayer::~SoundPlayer() {
     cancelRestart();
+    // A closed screen's sequencers go with it; so must what they were playing.
+    if (channel) channel->stop();
 }
 
 void SoundPlayer::playSound(const std::string& names, bool loop, double delay) {

@@ -75,8 +75,9 @@ AlphabetsView::~AlphabetsView() {
     stopListeningOnStage(stageUpListener_);
 }
 
-void AlphabetsView::onBack() {
+bool AlphabetsView::onBack() {
     homeHandler();
+    return true;
 }
 
 void AlphabetsView::listenOnStage(const char* type, rt::ListenerId& id,

@@ -31,7 +31,7 @@ class AlphabetsView : public Screen {
     AlphabetsView();
     ~AlphabetsView() override;
 
-    void onBack() override;
+    bool onBack() override;
 
     std::shared_ptr<AppLogo> appLogo;
     std::shared_ptr<HomeBtn> homeBtn;

@@ -6,6 +6,7 @@
 // reports to the shell only by events ("HOME_CLICK", "START_CLICK", ...).
 class Screen : public rt::Container {
   public:
-    // What the screen does with a back press. May throw; the shell then runs its feedback check.
-    virtual void onBack() = 0;
+    // What the screen does with a back press. False when it could not handle it: the shell then
+    // runs its feedback check instead.
+    virtual bool onBack() = 0;
 };

@@ -16,7 +16,8 @@ AudioBackend& backend() {
 void SoundChannel::stop() {
     if (stopped_) return;
     stopped_ = true;
-    if (voice_) backend().stopVoice(voice_);
+    // At shutdown the runtime may already be gone, and its voices with it.
+    if (voice_ && Runtime::exists()) backend().stopVoice(voice_);
 }
 
 void SoundChannel::setVolume(double volume) {

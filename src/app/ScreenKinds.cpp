@@ -1,0 +1,25 @@
+#include "app/ScreenKinds.h"
+
+#include "app/view/AlphabetsView.h"
+
+namespace {
+
+template <class View>
+std::shared_ptr<Screen> make() {
+    return std::make_shared<View>();
+}
+
+}  // namespace
+
+const ScreenKinds& screenKinds() {
+    static const ScreenKinds kinds = {
+        {1, "alphabetsView", make<AlphabetsView>},
+    };
+    return kinds;
+}
+
+const ScreenKind* findScreenKind(const ScreenKinds& kinds, int menuId) {
+    for (const auto& kind : kinds)
+        if (kind.menuId == menuId) return &kind;
+    return nullptr;
+}
