@@ -12,8 +12,9 @@ build: setup
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DABCPLAY_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j$(JOBS) --target abcplay abcplay-driver
 
+# PACK=hi runs the content pack in packs/hi instead of the English one in Assets/.
 run: build
-	./$(RELEASE_DIR)/abcplay
+	$(if $(PACK),ABCPLAY_APP_DIR=$(CURDIR)/packs/$(PACK)) ./$(RELEASE_DIR)/abcplay
 
 test: setup
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON

@@ -247,7 +247,9 @@ void ContentLint::checkLetters(const pugi::xml_node& root) {
             std::string img = word.child("Name").attribute("img").value();
             if (!img.empty()) picture(dataFile, wwhere + "/Name@img", "Words/" + img);
         }
-        if (w == 0) report(dataFile, where + "/Words", "no Word: the games need a word for every letter");
+        // Hindi letters kept out of the games may have no word; the ride shows them without pictures.
+        if (w == 0 && !(hindi && eligible == "0"))
+            report(dataFile, where + "/Words", "no Word: the games need a word for every letter");
     }
     if (gameLetters_ < 4)
         report(dataFile, "AlphabetDataRoot", "fewer than four letters in the game list: bingo needs four answer boxes");

@@ -63,3 +63,19 @@ TEST(ContentLint, MissingAndMalformedFilesAreOneLineEach) {
     EXPECT_EQ(problems[1].message, "file not found");
     EXPECT_EQ(problems[2].message, "file not found");
 }
+
+// Hindi letters kept out of the games ("0") may have no word; a playable one may not.
+TEST(ContentLint, HindiLettersOutOfTheGamesNeedNoWord) {
+    fs::path dir = fs::temp_directory_path() / ("lint-hi-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Assets/xml");
+    std::ofstream(dir / "Assets/xml/data.xml")
+        << "<App><Language>Hindi</Language><AlphabetDataRoot>"
+           "<Letter id=\"1\" EligibleForGame=\"1\"><Name>d</Name><ImageUrl>x.png</ImageUrl><Words/></Letter>"
+           "<Letter id=\"2\" EligibleForGame=\"0\"><Name>³</Name><ImageUrl>y.png</ImageUrl><Words/></Letter>"
+           "</AlphabetDataRoot></App>";
+    ContentLint lint(dir.string());
+    auto problems = lint.run();
+    fs::remove_all(dir);
+    EXPECT_TRUE(reported(problems, "Letter[1]/Words", "no Word"));
+    EXPECT_FALSE(reported(problems, "Letter[2]/Words", "no Word"));
+}

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "BuildInfo.h"
@@ -62,8 +63,10 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
-// The folder beside the executable when it carries the content, else the source tree.
+// ABCPLAY_APP_DIR when set (another content pack, e.g. packs/hi), else the folder beside the
+// executable when it carries the content, else the source tree.
 std::string findAppDir() {
+    if (const char* chosen = std::getenv("ABCPLAY_APP_DIR"); chosen && *chosen) return chosen;
     if (char* base = SDL_GetBasePath()) {
         std::string dir = base;
         SDL_free(base);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Regenerates the Hindi pack in packs/hi/Assets/ from the Unicode manifest in this folder: the three
+# content files (texts in the legacy encoding), letter and word pictures, and the Hindi speech.
+# Music, sound effects, app pictures, fonts and the library artwork are the English pack's, linked
+# (relative symbolic links inside the repository, which the app follows like plain folders).
+# Needs (Debian): festival festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 python3-numpy
+# python3-fonttools librsvg2-bin pngquant optipng libxml2-utils npm (Twemoji is fetched into a
+# scratch folder outside the repository, as ../pictures/build.sh does).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../../.." && pwd)
+assets="$repo/packs/hi/Assets"
+py=/usr/bin/python3
+export PYTHONDONTWRITEBYTECODE=1
+twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
+twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
+
+missing=()
+for tool in festival lame sox rsvg-convert pngquant optipng xmllint npm; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -d /usr/share/festival/voices/hindi/hindi_NSK_diphone ] || missing+=(festvox-hi-nsk)
+"$py" -c 'import numpy, fontTools' 2>/dev/null || missing+=(python3-numpy python3-fonttools)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "hi: missing ${missing[*]}; install with:" >&2
+  echo "  apt-get install festival festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 python3-numpy python3-fonttools librsvg2-bin pngquant optipng libxml2-utils npm" >&2
+  exit 1
+fi
+if [ ! -f "$twemoji/1f34e.svg" ]; then
+  mkdir -p "$twemoji_scratch"
+  (cd "$twemoji_scratch" && { [ -f package.json ] || npm init -y >/dev/null; } &&
+    npm install --no-audit --no-fund @twemoji/svg >/dev/null)
+fi
+
+# Build beside the target and swap at the end, so a failed run leaves the committed pack alone.
+mkdir -p "$repo/packs/hi"
+work=$(mktemp -d "$repo/packs/hi/.build.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/xml" "$work/Images" "$work/Audios"
+cd "$here"
+"$py" make_xml.py "$work/xml"
+"$py" pictures.py "$work/Images" "$twemoji"
+bash "$here/../pictures/bitmaps.sh" "$work/Images"
+"$py" speech.py "$work/Audios"
+
+# The English pack's shared parts, linked relative to where each link stands.
+ln -s ../../../../Assets/Images/AppImages "$work/Images/AppImages"
+ln -s ../../../../../Assets/Images/BingoImages/QuestionMark.png "$work/Images/BingoImages/QuestionMark.png"
+ln -s ../../../../../Assets/Images/BingoImages/QuestionMark.svg "$work/Images/BingoImages/QuestionMark.svg"
+cp "$here/../pictures/credits.md" "$work/Images/CREDITS.md"
+ln -s ../../../../Assets/Audios/Music "$work/Audios/Music"
+ln -s ../../../../Assets/Audios/Effects "$work/Audios/Effects"
+ln -s ../../../Assets/Fonts "$work/Fonts"
+ln -s ../../../Assets/Library "$work/Library"
+
+xmllint --noout "$work/xml/data.xml" "$work/xml/bingo.xml" "$work/xml/ride.xml"
+rm -rf "$assets"
+mv "$work" "$assets"
+chmod 755 "$assets"
+echo "hi: $(find "$assets" -type f | wc -l) files, $(du -sh "$assets" | cut -f1) in packs/hi/Assets"

@@ -1,0 +1,92 @@
+"""The Hindi pack's manifest: letters, words, menu, page and bingo texts, read from the TSV files
+beside this file, with the file names every other step of the pack uses for them."""
+
+import os
+import re
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+PACK = os.path.join(REPO, "packs", "hi")
+ENGLISH_PAGES = os.path.join(HERE, "..", "audio", "pages.tsv")
+
+
+def rows(name):
+    path = name if os.path.isabs(name) else os.path.join(HERE, name)
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            for field in fields:
+                if field != unicodedata.normalize("NFC", field):
+                    raise SystemExit("%s:%d: not in NFC: %r" % (path, number, field))
+            yield fields
+
+
+def slug(meaning):
+    return re.sub(r"[^a-z0-9]+", "_", meaning.lower()).strip("_")
+
+
+class Word:
+    def __init__(self, letter, text, meaning, picture, spoken):
+        self.letter, self.text, self.meaning, self.picture = letter, text, meaning, picture
+        self.spoken = spoken  # None: the text read with the schwa rules of speech.py
+        self.file = slug(meaning)
+
+
+class Letter:
+    def __init__(self, number, text, spoken):
+        self.id = number
+        self.text = text
+        self.spoken = spoken or text
+        self.words = []
+
+    @property
+    def eligible(self):
+        return bool(self.words)
+
+
+def letters():
+    out = []
+    for fields in rows("letters.tsv"):
+        out.append(Letter(len(out) + 1, fields[0], fields[1] if len(fields) > 1 else ""))
+    by_text = {l.text: l for l in out}
+    seen = set()
+    for fields in rows("words.tsv"):
+        letter, text, meaning, picture = fields[:4]
+        spoken = fields[4] if len(fields) > 4 and fields[4] else None
+        if letter not in by_text:
+            raise SystemExit("words.tsv: %s is not a letter of letters.tsv" % letter)
+        if not text.startswith(letter):
+            raise SystemExit("words.tsv: %s does not begin with %s" % (text, letter))
+        word = Word(letter, text, meaning, picture, spoken)
+        if word.file in seen:
+            raise SystemExit("words.tsv: two words mean %r" % meaning)
+        seen.add(word.file)
+        by_text[letter].words.append(word)
+    return out
+
+
+def menu():
+    return [tuple(f) for f in rows("menu.tsv")]
+
+
+def pages():
+    """(group, page, name, source, path, text) for every page asset; spoken ones in Hindi."""
+    hindi = dict(rows("pages.tsv"))
+    out = []
+    for group, page, name, source, path, text in rows(ENGLISH_PAGES):
+        if source == "speech":
+            if name not in hindi:
+                raise SystemExit("pages.tsv: no Hindi text for %s" % name)
+            text = hindi.pop(name)
+        out.append((group, page, name, source, path, text))
+    if hindi:
+        raise SystemExit("pages.tsv: not a spoken page asset: %s" % ", ".join(hindi))
+    return out
+
+
+def bingo_speech():
+    return [tuple(f) for f in rows("bingo-speech.tsv")]
