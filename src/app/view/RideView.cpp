@@ -174,8 +174,9 @@ void RideView::stopListeningOnStage() {
     stageUpListener_ = 0;
 }
 
-void RideView::onBack() {
+bool RideView::onBack() {
     showExitAlert();
+    return true;
 }
 
 // ---- intro -------------------------------------------------------------------------------------
@@ -519,9 +520,12 @@ void RideView::replay() {
 // ---- helpers -----------------------------------------------------------------------------------
 
 void RideView::playEffect(const std::string& pageAsset) {
-    std::erase_if(effects_, [](const auto& player) { return !player->isPlaying; });
+    // Each effect has a sequencer of its own, kept until it has finished.
     auto player = std::make_shared<SoundPlayer>();
     effects_.push_back(player);
+    player->addEventListener(SoundPlayer::FINISH, guard([this, raw = player.get()](rt::Event&) {
+                                 std::erase_if(effects_, [raw](const auto& p) { return p.get() == raw; });
+                             }));
     player->playSound(Model::getPages(pageAsset));
 }
 

@@ -45,7 +45,8 @@ class RideView : public Screen {
     RideView();
     ~RideView() override;
 
-    void onBack() override;
+    // The exit confirmation, as the close button.
+    bool onBack() override;
 
     std::shared_ptr<CloseBtn> closeBtn;
     std::shared_ptr<HelpButton> helpBtn;
