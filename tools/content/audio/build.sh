@@ -23,8 +23,11 @@ fi
 
 # Build beside the target and swap at the end, so a failed run leaves the committed sounds alone.
 work=$(mktemp -d "$root/Assets/.audios-build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-"$py" "$here/speech.py" "$work"
+raw=$(mktemp -d)
+trap 'rm -rf "$work" "$raw"' EXIT
+"$py" "$here/speech.py" "$work" --raw "$raw"
+# Every speech file against its raw synthesis: trimming kept the first and the last sound of each.
+"$py" "$here/trimcheck.py" "$raw" "$work" "$here/speech.tsv"
 "$py" "$here/music.py" "$work"
 "$py" "$here/effects.py" "$work"
 rm -rf "$root/Assets/Audios"

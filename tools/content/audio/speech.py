@@ -23,11 +23,38 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORDS_TSV = os.path.join(HERE, "..", "words.tsv")
 VOICE = "voice_cmu_us_slt_arctic_hts"
-# hts_engine speed rate: below 1 is slower. 0.83 stretches speech by about 1.2 for young listeners.
-RATE_SPEECH = 0.83
+# hts_engine speed rate: below 1 is slower. 0.8 stretches speech by 1.25 for young listeners. A line
+# of PACE_MIN_WORDS words or more whose pace (words a second from its first to its last sound, the
+# pauses included) falls outside PACE is spoken again at the rate that brings it to PACE_TARGET,
+# within RATE_MIN and RATE_MAX: a line of short words slows down, one of long words is not dragged.
+RATE_SPEECH = 0.8
+PACE = (2.0, 2.5)
+PACE_TARGET = 2.25
+PACE_MIN_WORDS = 3
+RATE_MIN = 0.62
+RATE_MAX = 0.95
+WORD = r"[A-Za-z][A-Za-z'-]*"
 RATE_LETTER_SOUND = 0.75
-# Trimming works on a peak-normalised signal so its -45 dB threshold means the same for every file.
+# Trimming works on a peak-normalised signal (the loudest sentence of a file at PEAK_DB), in FRAME_S
+# frames: a frame is sound when its broadband level is within SOUND_DB of the loudest frame or its
+# level above HF_HZ (the noise of s, f, th, t, k) within NOISE_DB; the voice's floor lies near -70 dB.
+# Only frames within NEAR_S of the phones count. LEAD_S before the first and TAIL_S after the last
+# sound frame stay, with the fades inside them.
 PEAK_DB = -3
+FRAME_S = 0.01
+HF_HZ = 3000
+SOUND_DB = -55
+NOISE_DB = -62
+NEAR_S = 0.03
+LEAD_S = 0.02
+TAIL_S = 0.04
+FADE_IN_S = 0.01
+FADE_OUT_S = 0.03
+PAD_START_S = 0.03
+PAD_END_S = 0.08
+# Sentences are spoken one by one and joined with this much time from the last sound of one to the
+# first of the next: a young listener's pause, where the voice on its own leaves about 0.2 s.
+SENTENCE_PAUSE_S = 0.5
 # Every recording is then brought to one loudness: the RMS over its voiced part. A pause shorter than
 # PAUSE_S (a stop closure, a comma) counts as speech; longer ones and the padding at the ends do not,
 # so a sentence with pauses is not boosted above a single word.
@@ -148,12 +175,87 @@ def synth_chunk(chunk, lexicon, workdir, n):
                 "  (set! hts_engine_params (append base_hts_params (list (list \"-r\" rate))))\n"
                 "  (set! u (eval (list (quote Utterance) (quote Text) txt)))\n"
                 "  (utt.synth u)\n"
+                "  (utt.save.segs u (string-append file \".segs\"))\n"
                 "  (utt.save.wave u file (quote riff)))\n")
         for wav, rate, text in chunk:
             f.write(f"(say {scheme_string(text)} {rate} {scheme_string(wav)})\n")
     r = subprocess.run(["festival", "--batch", scm], capture_output=True, text=True)
     if r.returncode != 0:
         sys.exit(f"speech: festival failed on {scm}:\n{r.stderr}")
+
+
+def sentences(text):
+    """A spoken text cut after each sentence's final mark; each sentence is synthesised on its own so
+    that the pause after it can be set."""
+    parts = [p.strip() for p in re.split(r"(?<=[.!?])\s+", text.strip())]
+    return [p for p in parts if p]
+
+
+def read_piece(wav):
+    """A synthesised sentence at RATE with headroom, and the span of its phones (seconds) from
+    festival's segment times: everything before the first and after the last phone is pause."""
+    raw = wav + ".f32"
+    subprocess.run(["sox", "-R", wav, "-t", "f32", raw, "gain", "-6", "rate", "-v", str(RATE)], check=True)
+    x = np.fromfile(raw, dtype=np.float32).astype(np.float64)
+    return x, speech_span(wav + ".segs")
+
+
+def speech_span(segs_path):
+    start = end = None
+    prev = 0.0
+    with open(segs_path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) != 3:
+                continue
+            t = float(fields[0])
+            if fields[2] != "pau":
+                if start is None:
+                    start = prev
+                end = t
+            prev = t
+    if start is None:
+        sys.exit(f"speech: {segs_path} holds no phone")
+    return start, end
+
+
+def frame_levels(x):
+    """Level in dB of every FRAME_S frame (a window of twice that, centred on it): broadband, and
+    above HF_HZ, where the noise of s, f, t and k lives."""
+    hop = int(FRAME_S * RATE)
+    win = 2 * hop
+    n = max(1, (len(x) - win) // hop + 1)
+    padded = np.pad(x, (hop // 2, win))
+    frames = np.lib.stride_tricks.sliding_window_view(padded, win)[: n * hop : hop][:n] * np.hanning(win)
+    spec = np.abs(np.fft.rfft(frames, axis=1)) ** 2
+    high = np.fft.rfftfreq(win, 1 / RATE) >= HF_HZ
+    return 10 * np.log10(spec.sum(axis=1) + 1e-20), 10 * np.log10(spec[:, high].sum(axis=1) + 1e-20)
+
+
+def trim(x, span):
+    """The sentence from its first to its last sound: a frame counts when its broadband level or its
+    level above HF_HZ stands out of the synthesiser's noise floor. Only frames near the phones count,
+    so the noise the voice makes in its pauses never lengthens a file. A lead and a tail are kept
+    around the outermost frames, and the fades lie inside them."""
+    # The voice sometimes stops within a few ms of its last phone, in the middle of a fading s: the
+    # lead and the tail then run on into silence, and no fade lies on the sound itself.
+    x = np.pad(x, (int(LEAD_S * RATE), int(TAIL_S * RATE)))
+    span = (span[0] + LEAD_S, span[1] + LEAD_S)
+    bb, hf = frame_levels(x)
+    peak = bb.max()
+    centre = (np.arange(len(bb)) + 0.5) * FRAME_S
+    near = (centre >= span[0] - NEAR_S) & (centre <= span[1] + NEAR_S)
+    sound = near & ((bb > peak + SOUND_DB) | (hf > peak + NOISE_DB))
+    idx = np.nonzero(sound)[0]
+    if idx.size == 0:
+        sys.exit("speech: a recording is silent")
+    a = max(0, int(((idx[0]) * FRAME_S - LEAD_S) * RATE))
+    b = min(len(x), int(((idx[-1] + 1) * FRAME_S + TAIL_S) * RATE))
+    y = x[a:b].copy()
+    fi, fo = int(FADE_IN_S * RATE), int(FADE_OUT_S * RATE)
+    y[:fi] *= 0.5 - 0.5 * np.cos(np.linspace(0, np.pi, fi))
+    y[len(y) - fo:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, fo))
+    return y
 
 
 def voiced_rms_db(x):
@@ -197,16 +299,63 @@ def limit(x):
     return np.clip(x * gain, -ceiling, ceiling)
 
 
-def finish(wav, mp3, tempo):
-    """Resample, trim the silence at both ends, bring the voiced part to one RMS level under a peak
-    ceiling, MP3 mono 64 kbps."""
-    raw = wav + ".f32"
-    subprocess.run(["sox", "-R", wav, "-t", "f32", raw, "gain", "-6", "rate", "-v", str(RATE),
-                    "gain", "-n", str(PEAK_DB),
-                    "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
-                    "fade", "t", "0.02", "reverse", "fade", "t", "0.005", "pad", "0.03", "0.08"]
-                   + ([] if tempo == 1 else ["tempo", "-s", str(tempo)]), check=True)
-    x = np.fromfile(raw, dtype=np.float32).astype(np.float64)
+def shaped(wav, tempo):
+    """The raw synthesis of a sentence, as the trimming gets it: a sustained letter sound is slowed
+    down first, so trimming and its check see the sound that is shipped."""
+    if tempo == 1:
+        return wav
+    out = wav[:-4] + ".held.wav"
+    subprocess.run(["sox", "-R", wav, out, "tempo", "-s", str(tempo)], check=True)
+    with open(out + ".segs", "w", encoding="utf-8") as f:
+        for line in open(wav + ".segs", encoding="utf-8"):
+            fields = line.split()
+            f.write(f"{float(fields[0]) / tempo:.4f} {fields[1]} {fields[2]}\n" if len(fields) == 3 else line)
+    return out
+
+
+def assemble(wavs):
+    """The sentences trimmed to their sounds and joined with SENTENCE_PAUSE_S between them, and the
+    time from the first to the last sound."""
+    pieces = [read_piece(w) for w in wavs]
+    top = max(np.abs(x).max() for x, _span in pieces)
+    scale = 10 ** (PEAK_DB / 20) / top
+    joined = []
+    for k, (x, span) in enumerate(pieces):
+        if k:
+            joined.append(np.zeros(int((SENTENCE_PAUSE_S - LEAD_S - TAIL_S) * RATE)))
+        joined.append(trim(x * scale, span))
+    x = np.concatenate(joined)
+    return x, len(x) / RATE - LEAD_S - TAIL_S
+
+
+def paced_rate(wavs, rate, words):
+    """The speed rate that brings a line of several words into PACE (words a second over the time from
+    its first to its last sound, pauses included), or rate itself when it is already there. Only
+    the speech stretches; the pauses between sentences stay as they are."""
+    if words < PACE_MIN_WORDS:
+        return rate
+    _x, span = assemble(wavs)
+    pace = words / span
+    if PACE[0] <= pace <= PACE[1]:
+        return rate
+    pauses = (len(wavs) - 1) * SENTENCE_PAUSE_S
+    speech = span - pauses
+    wanted = words / PACE_TARGET - pauses
+    return round(min(RATE_MAX, max(RATE_MIN, rate * speech / wanted)), 3)
+
+
+def finish(wavs, out_dir, path, raw_dir):
+    """One recording from its sentences: trimmed and joined, the voiced part at one RMS level under a
+    peak ceiling, MP3 mono 64 kbps. The sentences as trimming got them, with their segment times, are
+    kept in raw_dir for the trim check."""
+    x, _span = assemble(wavs)
+    x = np.concatenate([np.zeros(int(PAD_START_S * RATE)), x, np.zeros(int(PAD_END_S * RATE))])
+    if raw_dir:
+        base = os.path.join(raw_dir, path[:-4])
+        os.makedirs(os.path.dirname(base), exist_ok=True)
+        for k, w in enumerate(wavs):
+            shutil.copyfile(w, f"{base}.{k}.wav")
+            shutil.copyfile(w + ".segs", f"{base}.{k}.segs")
     # Limiting takes away some of the level; a few rounds of make-up gain win it back.
     gain_db = 0.0
     y = x
@@ -215,12 +364,13 @@ def finish(wav, mp3, tempo):
         y = limit(x * 10 ** (gain_db / 20))
     x = y
     pcm = np.round(x * 32767).astype("<i2")
-    tmp = wav + ".out.wav"
+    tmp = wavs[0] + ".out.wav"
     with wave.open(tmp, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm.tobytes())
+    mp3 = os.path.join(out_dir, path)
     os.makedirs(os.path.dirname(mp3), exist_ok=True)
     subprocess.run(["lame", "--quiet", "-m", "m", "-b", "64", "-q", "2", "--resample", "44.1", tmp, mp3],
                    check=True)
@@ -228,32 +378,55 @@ def finish(wav, mp3, tempo):
 
 def main():
     out_dir = sys.argv[1]
+    raw_dir = sys.argv[sys.argv.index("--raw") + 1] if "--raw" in sys.argv else None
     items = manifest()
-    write_manifest(items)
     if "--manifest-only" in sys.argv:
+        write_manifest(items)
         return
     phones = {}
     jobs = []
     workdir = tempfile.mkdtemp(prefix="abc-speech-")
+    n = max(1, min(os.cpu_count() or 1, 16))
+
+    def synthesise(batch, name):
+        chunks = [batch[k::n] for k in range(n)]
+        lexicon = [(tok, syllables(ph)) for ph, tok in phones.items()]
+        with ThreadPoolExecutor(n) as ex:
+            list(ex.map(lambda a: synth_chunk(a[1], lexicon, workdir, f"{name}{a[0]}"), enumerate(chunks)))
+
     try:
-        for i, (path, rate, tempo, _written, spoken) in enumerate(items):
+        for i, (path, rate, tempo, written, spoken) in enumerate(items):
             def repl(m):
                 key = m.group(1).strip()
                 if key not in phones:
                     phones[key] = token_for(len(phones))
                 return phones[key]
             text = re.sub(r"\{([^}]*)\}", repl, spoken)
-            jobs.append((os.path.join(workdir, f"{i}.wav"), rate, text, path, tempo))
-        lexicon = [(tok, syllables(ph)) for ph, tok in phones.items()]
-        n = max(1, min(os.cpu_count() or 1, 16))
-        chunks = [[(j[0], j[1], j[2]) for j in jobs[k::n]] for k in range(n)]
+            jobs.append([i, path, rate, tempo, len(re.findall(WORD, written)), sentences(text)])
+        # Synthesise every line at its rate, then once more the lines of several words whose pace
+        # falls outside PACE, at the rate that brings them in.
+        synthesise([(os.path.join(workdir, f"{i}.{k}.wav"), rate, t)
+                    for i, _p, rate, _t, _w, ss in jobs for k, t in enumerate(ss)], "a")
         with ThreadPoolExecutor(n) as ex:
-            list(ex.map(lambda a: synth_chunk(a[1], lexicon, workdir, a[0]), enumerate(chunks)))
+            rates = list(ex.map(lambda j: paced_rate([os.path.join(workdir, f"{j[0]}.{k}.wav")
+                                                      for k in range(len(j[5]))], j[2], j[4]), jobs))
+        again = []
+        for j, r in zip(jobs, rates):
+            if r != j[2]:
+                j[2] = r
+                again += [(os.path.join(workdir, f"{j[0]}.{k}.b.wav"), r, t) for k, t in enumerate(j[5])]
+        synthesise(again, "b")
+
+        def wavs(j):
+            return [shaped(os.path.join(workdir, f"{j[0]}.{k}{'.b' if j[2] != items[j[0]][1] else ''}.wav"), j[3])
+                    for k in range(len(j[5]))]
         with ThreadPoolExecutor(n) as ex:
-            list(ex.map(lambda j: finish(j[0], os.path.join(out_dir, j[3]), j[4]), jobs))
+            list(ex.map(lambda j: finish(wavs(j), out_dir, j[1], raw_dir), jobs))
     finally:
         shutil.rmtree(workdir)
-    print(f"speech: {len(items)} recordings")
+    write_manifest([(path, j[2], tempo, written, spoken)
+                    for (path, _r, tempo, written, spoken), j in zip(items, jobs)])
+    print(f"speech: {len(items)} recordings, {len(again)} sentences spoken again at another rate")
 
 
 if __name__ == "__main__":

@@ -38,14 +38,21 @@ cd "$here"
 app="$here/app"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-to_jpeg() { rsvg-convert "$app/$1.svg" -o "$tmp/$1.png" && convert "$tmp/$1.png" -strip -quality "$3" "$2"; }
-to_jpeg slash "$images/AppImages/slash.jpg" 88
-to_jpeg AppBg "$images/AppImages/AppBg.jpg" 92
-for name in AppTitle App1 App2; do
+# A bitmap shown larger than 256 px also gets an @2x copy at twice the size, which dense screens
+# take instead (the small app icons do without).
+to_jpeg() {
+  rsvg-convert "$app/$1.svg" -o "$tmp/$1.png" && convert "$tmp/$1.png" -strip -quality "$3" "$2.jpg"
+  rsvg-convert -z 2 "$app/$1.svg" -o "$tmp/$1@2x.png" && convert "$tmp/$1@2x.png" -strip -quality "$3" "$2@2x.jpg"
+}
+to_png() { rsvg-convert "$app/$1.svg" -o "$2.png" && rsvg-convert -z 2 "$app/$1.svg" -o "$2@2x.png"; }
+to_jpeg slash "$images/AppImages/slash" 88
+to_jpeg AppBg "$images/AppImages/AppBg" 92
+to_png AppTitle "$images/AppImages/AppTitle"
+for name in App1 App2; do
   rsvg-convert "$app/$name.svg" -o "$images/AppImages/$name.png"
 done
 cp "$app/Congratulations.svg" "$images/AppImages/Congratulations.svg"
-rsvg-convert "$app/QuestionMark.svg" -o "$images/BingoImages/QuestionMark.png"
+to_png QuestionMark "$images/BingoImages/QuestionMark"
 # The bingo file names the question mark as an SVG; the app shows the bitmap, the drawing is its source.
 cp "$app/QuestionMark.svg" "$images/BingoImages/QuestionMark.svg"
 cp "$here/credits.md" "$images/CREDITS.md"
