@@ -26,8 +26,9 @@ TEST(LetterGrid, ShippedEnglishPackGivesFiveColumnsOfSixRows) {
     if (!std::filesystem::exists(std::filesystem::path(ABCPLAY_SOURCE_DIR) / "Assets/xml/data.xml")) {
         GTEST_SKIP() << "the English pack has no content file yet";
     }
-    // The shipped launch music plays for several seconds before the menu comes.
-    auto run = DriverRun::run({}, "wait 10000\ntap menu_1\nwait 5000\ntree gridContainer\n");
+    // The shipped launch jingle plays before the menu comes; the spoken instruction of the grid
+    // takes about six seconds before its music starts.
+    auto run = DriverRun::run({}, "wait 4000\ntap menu_1\nwait 9000\ntree gridContainer\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto boxes = gridBoxes(letters::treeNodes(run));
     ASSERT_EQ(boxes.size(), 26u) << run.text();
