@@ -35,6 +35,9 @@ import manifest
 _spec = importlib.util.spec_from_file_location("english_speech", os.path.join(manifest.HERE, "..", "audio", "speech.py"))
 english = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(english)
+# Half a dB more room under the limiter's ceiling than the English pack, so that the decoded MP3 peaks
+# (which overshoot the limited signal) stay under -2 dBFS.
+english.CEILING_DB = -2.5
 
 VOICE = "voice_hindi_NSK_diphone"
 STRETCH = 1.15  # a little slower than the voice's own pace, for young listeners
@@ -193,10 +196,15 @@ def finish(wav, mp3):
                     "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
                     "fade", "t", "0.02", "reverse", "fade", "t", "0.005", "pad", "0.03", "0.08"], check=True)
     x = np.fromfile(raw, dtype=np.float32).astype(np.float64)
+    # The diphone voice is peakier than the English one, so the limiter takes more away: more
+    # rounds of make-up gain, until the level is within a tenth of a dB.
     gain_db = 0.0
     y = x
-    for _ in range(4):
-        gain_db += english.TARGET_RMS_DB - english.voiced_rms_db(y)
+    for _ in range(12):
+        miss = english.TARGET_RMS_DB - english.voiced_rms_db(y)
+        if abs(miss) < 0.1:
+            break
+        gain_db += miss
         y = english.limit(x * 10 ** (gain_db / 20))
     pcm = np.round(y * 32767).astype("<i2")
     tmp = wav + ".out.wav"

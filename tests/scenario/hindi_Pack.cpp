@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "fixtures/letters/LettersRun.h"
+#include "runtime/text/KrutiDev.h"
+#include "support/DriverRun.h"
+
+// The shipped Hindi pack (packs/hi) through the driver: the letter grid, a conjunct's slide and a
+// word whose reph and short i-sign only come out right when the text is shaped.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string pack = std::string(ABCPLAY_SOURCE_DIR) + "/packs/hi";
+// The pack's launch music plays for several seconds before the menu comes.
+const std::string openGrid = "wait 10000\ntap menu_1\nwait 3000\n";
+
+DriverRun runPack(const std::string& script) {
+    return DriverRun::run({"--app-dir", pack, "--platform", "Android"}, script);
+}
+
+std::vector<letters::Node> children(const std::vector<letters::Node>& nodes, const std::string& name) {
+    std::vector<letters::Node> out;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].name != name) continue;
+        for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) out.push_back(nodes[j]);
+        break;
+    }
+    return out;
+}
+
+// A screenshot read back as RGBA, with a count of the pixels in a box that pass a test.
+struct Shot {
+    explicit Shot(const std::string& file) {
+        if (SDL_Surface* s = IMG_Load(file.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(surface->h, y1); ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = std::max(0, x0); x < std::min(surface->w, x1); ++x)
+                if (test(row[4 * x], row[4 * x + 1], row[4 * x + 2])) ++n;
+        }
+        return n;
+    }
+    SDL_Surface* surface = nullptr;
+};
+
+// The tree prints a text with its quotes and backslashes escaped.
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) out += text[i] == '\\' && i + 1 < text.size() ? text[++i] : text[i];
+    return out;
+}
+
+fs::path shotFile(const char* name) {
+    return fs::temp_directory_path() / ("hindi-" + std::to_string(::getpid()) + "-" + name + ".png");
+}
+
+TEST(HindiPackScenario, GridShowsTheVarnamalaInSixColumnsWithConjunctsFromTheClip) {
+    pugi::xml_document data;
+    ASSERT_TRUE(data.load_file((pack + "/Assets/xml/data.xml").c_str()));
+    std::vector<std::string> names;
+    for (auto l : data.child("App").child("AlphabetDataRoot").children("Letter"))
+        names.push_back(l.child("Name").text().get());
+
+    auto run = runPack(openGrid + "tree gridContainer\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto nodes = letters::treeNodes(run);
+    std::vector<letters::Node> boxes;
+    for (const auto& n : nodes)
+        if (n.name.rfind("grid_", 0) == 0) boxes.push_back(n);
+    ASSERT_EQ(boxes.size(), names.size()) << run.text();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(boxes[i].name);
+        EXPECT_DOUBLE_EQ(boxes[i].x - boxes[0].x, 100.0 * static_cast<double>(i % 6));
+        EXPECT_DOUBLE_EQ(boxes[i].y - boxes[0].y, 80.0 * static_cast<double>(i / 6));
+        auto inside = children(nodes, boxes[i].name);
+        ASSERT_FALSE(inside.empty());
+        std::string unicode = rt::krutiDevToUnicode(names[i]);
+        bool conjunct = unicode == "क्ष" || unicode == "त्र" || unicode == "ज्ञ" || unicode == "श्र";
+        if (conjunct) {
+            // Drawn from Let1: the field keeps a blank, the clip's glyph shows the conjunct.
+            EXPECT_EQ(inside[0].text, " ");
+            auto glyph = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.name == "glyph"; });
+            ASSERT_NE(glyph, inside.end());
+            EXPECT_EQ(glyph->text, unicode);
+        } else {
+            EXPECT_EQ(unescaped(inside[0].text), names[i]);
+        }
+    }
+}
+
+TEST(HindiPackScenario, ConjunctSlideShowsItsPictureAndTheShapedLetter) {
+    fs::path file = shotFile("conjunct");
+    // त्र, the second conjunct, is the 48th letter.
+    auto run = runPack(openGrid + "tap grid_47\nwait 3000\ntree displayLetterBox\nscreenshot " + file.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto nodes = letters::treeNodes(run);
+    auto box = letters::node(nodes, "displayLetterBox");
+    auto glyph = letters::node(nodes, "glyph");
+    ASSERT_TRUE(box && glyph) << run.text();
+    EXPECT_EQ(glyph->text, "त्र");
+
+    Shot shot(file.string());
+    fs::remove(file);
+    ASSERT_NE(shot.surface, nullptr) << IMG_GetError();
+    // The letter's own picture fills the middle of the slide with its colour.
+    auto coloured = [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 120; };
+    EXPECT_GT(shot.count(60, 225, 540, 545, coloured), 5000);
+    // The conjunct in the corner box: dark ink on the box's red.
+    auto ink = [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; };
+    int x = static_cast<int>(glyph->x), y = static_cast<int>(glyph->y);
+    EXPECT_GT(shot.count(x - 2, y - 2, x + static_cast<int>(glyph->w) + 2, y + static_cast<int>(glyph->h) + 2, ink), 20);
+}
+
+TEST(HindiPackScenario, WordWithRephAndShortISignIsShapedAboveTheHeadline) {
+    fs::path file = shotFile("reph");
+    // म is the 38th letter; its first word is मिर्च (chilli).
+    auto run = runPack(openGrid + "tap grid_37\nwait 1500\nswipe up\nwait 4000\ntree word_0\nscreenshot " +
+                       file.string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    auto nodes = letters::treeNodes(run);
+    auto written = children(nodes, "writtenWord");
+    auto meaning = children(nodes, "meaning");
+    ASSERT_FALSE(written.empty() || meaning.empty()) << run.text();
+    EXPECT_EQ(written[0].text, "fepZ");
+    EXPECT_EQ(rt::krutiDevToUnicode(written[0].text), "मिर्च");
+    EXPECT_EQ(meaning[0].text, "chilli");
+
+    Shot shot(file.string());
+    fs::remove(file);
+    ASSERT_NE(shot.surface, nullptr) << IMG_GetError();
+    const auto& w = written[0];
+    int x0 = static_cast<int>(w.x), y0 = static_cast<int>(w.y);
+    int x1 = x0 + static_cast<int>(w.w), y1 = y0 + static_cast<int>(w.h);
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; };
+    ASSERT_GT(shot.count(x0, y0, x1, y1, yellow), 100) << "no yellow word on the red box";
+    // The headline is the row with the most ink; shaped, the i-sign's loop rises above it over the
+    // left of the word and the reph over the right. Unshaped, nothing stands above the headline.
+    int headline = y0, most = 0, top = y1;
+    for (int y = y0; y < y1; ++y) {
+        int n = shot.count(x0, y, x1, y + 1, yellow);
+        if (n > 0) top = std::min(top, y);
+        if (n > most) most = n, headline = y;
+    }
+    ASSERT_LT(top, headline - 3);
+    int third = (x1 - x0) / 3;
+    EXPECT_GT(shot.count(x0, top, x0 + third, headline - 2, yellow), 5) << "no i-sign above the headline";
+    EXPECT_GT(shot.count(x1 - third, top, x1, headline - 2, yellow), 5) << "no reph above the headline";
+}
+
+}  // namespace
