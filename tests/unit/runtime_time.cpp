@@ -9,6 +9,7 @@
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timers.h"
 #include "runtime/time/Tweens.h"
+#include "support/TestRuntime.h"
 
 using namespace rt;
 
@@ -160,4 +161,24 @@ TEST(Clips, FramesScriptsLabelsAndGotoFromInsideAScript) {
     clip->play();
     clip->advance();
     EXPECT_EQ(clip->currentFrame(), 1);  // wraps
+}
+
+TEST(Timers, AfterAStallARepeatingTimerRunsOnceAndGoesOnFromNow) {
+    TestRuntime t;
+    auto owner = std::make_shared<int>();
+    int ticks = 0, shots = 0;
+    t.runtime().timers().setInterval(owner, 100, [&] { ++ticks; });
+    t.runtime().timers().setTimeout(owner, 250, [&] { ++shots; });
+    t.advance(1000);
+    EXPECT_EQ(ticks, 10) << "no stall: every period runs";
+
+    // The process sleeps for a minute: one pump sees the whole gap.
+    t.backend().virtualClock().advanceTo(t.now() + 60000);
+    t.runtime().pump();
+    EXPECT_EQ(ticks, 11);
+    EXPECT_EQ(shots, 1);
+    t.advance(99);
+    EXPECT_EQ(ticks, 11);
+    t.advance(2);
+    EXPECT_EQ(ticks, 12) << "the next period counts from the end of the stall";
 }

@@ -73,9 +73,12 @@ bool Runtime::runPosted() {
 bool Runtime::pump() {
     bool ran = runPosted();
     double t = now();
-    // After a long stall of the real clock (a suspended process) beats resume from now instead of
-    // catching up; the driver moves virtual time in steps shorter than this.
-    if (t - nextFrameMs_ > 500) nextFrameMs_ = t;
+    // After a long stall of the real clock (a suspended process) beats and repeating timers resume
+    // from now instead of catching up; the driver moves virtual time in steps shorter than this.
+    if (t - nextFrameMs_ > stallMs) {
+        nextFrameMs_ = t;
+        timers_.resumeAfterStall(t);
+    }
     // Timers and frame beats interleave in time order so that virtual runs are repeatable.
     for (;;) {
         auto due = timers_.nextDue();

@@ -21,6 +21,8 @@ class Runtime {
 public:
     static constexpr double framesPerSecond = 30;
     static constexpr double frameMs = 1000.0 / framesPerSecond;
+    // A gap in the beats longer than this is a stall (a suspended process), not work to catch up.
+    static constexpr double stallMs = 500;
 
     Runtime(Platform& platform, double stageWidth, double stageHeight);
     ~Runtime();

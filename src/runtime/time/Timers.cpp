@@ -30,6 +30,11 @@ std::optional<double> Timers::nextDue() const {
     return best;
 }
 
+void Timers::resumeAfterStall(double nowMs) {
+    for (Timer& t : timers_)
+        if (t.period > 0 && t.due < nowMs) t.due = nowMs;
+}
+
 void Timers::runDue(double nowMs) {
     for (;;) {
         std::erase_if(timers_, [](const Timer& t) { return t.owner.expired(); });

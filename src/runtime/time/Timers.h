@@ -25,6 +25,9 @@ public:
     // Runs every timer due at or before `nowMs`, earliest first (ties in creation order). A
     // repeating timer that fell behind runs once per missed period.
     void runDue(double nowMs);
+    // After a stall: each repeating timer that is overdue runs once at `nowMs` and goes on from
+    // there, instead of replaying every missed period in one burst.
+    void resumeAfterStall(double nowMs);
     std::optional<double> nextDue() const;
     bool empty() const { return timers_.empty(); }
 
