@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/model/Model.h"
+#include "app/model/PackNames.h"
 #include "app/utils/Device.h"
 
 inline std::size_t fuzzContent(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +29,7 @@ inline std::size_t fuzzContent(const std::uint8_t* data, std::size_t size) {
 
     for (pugi::xml_node asset : Model::descendants(root, "Asset"))
         use(Model::getPages(Model::attribute(asset, "name")));
-    use(Model::getPages("LoopMusicLetterRide"));
+    for (const char* name : PackNames::pageAssets) use(Model::getPages(name));
 
     for (const char* link : {"FeedbackURL", "RateUsURL", "FacebookURL", "TwitterURL", "BalloonValues"})
         use(Model::findText(link));

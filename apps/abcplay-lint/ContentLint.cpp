@@ -1,5 +1,8 @@
 #include "ContentLint.h"
 
+#include "app/model/Model.h"
+#include "app/model/PackNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -11,25 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* dataFile = "Assets/xml/data.xml";
-const char* bingoFile = "Assets/xml/bingo.xml";
-const char* rideFile = "Assets/xml/ride.xml";
-const std::string imgPath = "Assets/Images/";
-const std::string sndPath = "Assets/Audios/";
-
-// Every page asset the app looks up by name; "PoppingCongratulation" is a picture, the rest sounds.
-const char* pageAssets[] = {
-    "LoopMusicLetterRide", "PageInstructions", "GridBackgroundMusic", "BingoGameHeader",
-    "BingoGameIntroductory", "BingoGameInstructions", "LoopMusicBingoIntro", "QuestStartMusic", "TappedCorrect",
-    "CorrectSelection_1", "CorrectSelection_2", "CorrectSelection_3", "CorrectSelection_4", "CorrectSelection_5",
-    "CorrectSelection_6", "CorrectSelection_7", "CorrectSelection_8", "TappedIncorrect", "WrongSelection_1",
-    "WrongSelection_2", "WrongSelection_3", "WrongSelection_4", "WrongSelection_5", "LetMeExplain", "BalloonPop",
-    "BalloonMiss", "PoppingGameHeader", "PoppingGameIntroductory", "PoppingGameInstructions",
-    "LoopMusicPoppingIntro", "LoopMusicPopping", "whoosh", "PoppingCongratulation", "PoppingTada",
-    "PoppingCongratulations", "PoppingApplause", "LetterRideLaunch", "LetterRideHorn", "LetterRideIntro1",
-    "LoopMusicLetterRideIntro", "LetterRideConsignment", "LetterRideWatchOut", "LetterRideTobbiSad",
-    "LetterRidePoke", "CorrectBox", "InCorrectBox", "LetterRideTada", "LetterRideGoodJob", "LetterRideThanks",
-    "LetterRideApplause"};
+const char* dataFile = PackNames::contentFile;
+const char* bingoFile = PackNames::bingoFile;
+const char* rideFile = PackNames::rideFile;
+const std::string imgPath = Model::imgPath;
+const std::string sndPath = Model::sndPath;
 
 const char* anywhereOnce[] = {"FeedbackURL", "RateUsURL", "FacebookURL", "TwitterURL",
                               "Apps", "ConfigurationValues", "BalloonValues"};
@@ -187,14 +176,14 @@ void ContentLint::checkPages(const pugi::xml_node& root) {
             std::string where = "Asset \"" + name + "\"";
             defined.insert(name);
             std::string path = a.attribute("path").value();
-            if (name == "PoppingCongratulation") {
+            if (name == PackNames::pictureAsset) {
                 picture(dataFile, where, path);
             } else {
                 sound(dataFile, where, path);
             }
         }
     }
-    for (const char* name : pageAssets)
+    for (const char* name : PackNames::pageAssets)
         if (!defined.count(name)) report(dataFile, std::string("Asset \"") + name + "\"", "page asset not defined");
     for (auto stray : data_.select_nodes("//Asset")) {
         bool inPages = false;

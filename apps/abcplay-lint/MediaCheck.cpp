@@ -2,19 +2,16 @@
 
 #include <SDL_image.h>
 #include <librsvg/rsvg.h>
-#include <mpg123.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "app/view/icons/ObjectBox.h"
+#include "runtime/audio/Mp3File.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-bool endsWithSvg(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
-    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
-}
 
 std::string missing(const std::string& file) {
     std::error_code ec;
@@ -25,28 +22,13 @@ std::string missing(const std::string& file) {
 
 }  // namespace
 
+// The app's own check: what it refuses to play (missing, empty, not MP3, truncated, oversized), the
+// checker reports.
 std::string MediaCheck::sound(const std::string& file) {
     auto key = "snd:" + file;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     std::string problem = missing(file);
-    if (problem.empty()) {
-        int err = MPG123_OK;
-        mpg123_handle* h = mpg123_new(nullptr, &err);
-        if (!h) {
-            problem = "cannot start the MP3 decoder";
-        } else {
-            mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-            long rate = 0;
-            int channels = 0, encoding = 0;
-            if (mpg123_open(h, file.c_str()) != MPG123_OK || mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
-                problem = "not an MP3 file";
-            } else if (mpg123_scan(h) != MPG123_OK || mpg123_length(h) <= 0) {
-                problem = "MP3 file has no audio";
-            }
-            mpg123_close(h);
-            mpg123_delete(h);
-        }
-    }
+    if (problem.empty()) problem = rt::Mp3File::probe(file).error;
     return cache_[key] = problem;
 }
 
@@ -77,7 +59,7 @@ std::string MediaCheck::bitmap(const std::string& file) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     std::string problem = missing(file);
     if (problem.empty()) {
-        if (endsWithSvg(file)) {
+        if (ObjectBox::isDrawing(file)) {
             problem = "must be a bitmap (PNG or JPEG), not SVG";
         } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
             SDL_FreeSurface(s);
@@ -88,4 +70,4 @@ std::string MediaCheck::bitmap(const std::string& file) {
     return cache_[key] = problem;
 }
 
-std::string MediaCheck::picture(const std::string& file) { return endsWithSvg(file) ? drawing(file) : bitmap(file); }
+std::string MediaCheck::picture(const std::string& file) { return ObjectBox::isDrawing(file) ? drawing(file) : bitmap(file); }

@@ -12,6 +12,7 @@
 #include "app/library/VolumeToggleButton.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
+#include "app/model/PackNames.h"
 #include "app/service/SO.h"
 #include "app/service/Service.h"
 #include "app/utils/Device.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr const char* contentFile = "Assets/xml/data.xml";
+constexpr const char* contentFile = PackNames::contentFile;
 
 constexpr const char* splashPicture = "AppImages/slash.jpg";
 constexpr const char* feedbackMessage =

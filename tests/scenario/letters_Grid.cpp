@@ -23,9 +23,6 @@ std::vector<letters::Node> gridBoxes(const std::vector<letters::Node>& nodes) {
 }
 
 TEST(LetterGrid, ShippedEnglishPackGivesFiveColumnsOfSixRows) {
-    if (!std::filesystem::exists(std::filesystem::path(ABCPLAY_SOURCE_DIR) / "Assets/xml/data.xml")) {
-        GTEST_SKIP() << "the English pack has no content file yet";
-    }
     // The shipped launch jingle plays before the menu comes; the spoken instruction of the grid
     // takes about six seconds before its music starts.
     auto run = DriverRun::run({}, "wait 4000\ntap menu_1\nwait 9000\ntree gridContainer\n");

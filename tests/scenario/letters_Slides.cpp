@@ -176,9 +176,8 @@ TEST(LetterSlides, BackKeyOnASlideGoesHomeNotToTheGrid) {
 
 TEST(LetterSlides, ShippedPackSessionNarratesEachSlideItArrivesAt) {
     const std::string content = std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml";
-    if (!std::filesystem::exists(content)) GTEST_SKIP() << "the English pack has no content file yet";
     pugi::xml_document pack;
-    ASSERT_TRUE(pack.load_file(content.c_str()));
+    ASSERT_TRUE(pack.load_file(content.c_str())) << content;
     std::vector<pugi::xml_node> letterRecords;
     for (auto l : pack.select_nodes("//Letter")) letterRecords.push_back(l.node());
     ASSERT_GE(letterRecords.size(), 3u);

@@ -107,12 +107,6 @@ TEST(StartUp, BackgroundSilencesAndForegroundRestores) {
 // The store is written by the feedback prompt's "OK"; a second run on the same data folder reads
 // the answer back and lets the back key exit at once.
 TEST(StartUp, StoreSurvivesARestartOnTheSameDataFolder) {
-    // Until the shell routes the back key to the feedback check nothing writes the store.
-    std::ifstream shell(fs::path(ABCPLAY_SOURCE_DIR) / "src/app/Main.cpp");
-    const std::string shellSource((std::istreambuf_iterator<char>(shell)), std::istreambuf_iterator<char>());
-    if (shellSource.find("Main::checkFeedback") == std::string::npos) {
-        GTEST_SKIP() << "the back key does not reach the feedback prompt yet";
-    }
     AppFolder app("english.xml");
     Folder data("data");
     const std::vector<std::string> options = withApp(app, {"--data-dir", data.path().string()});

@@ -27,7 +27,10 @@ TEST(ContentLint, ReportsEachFaultOfABrokenPack) {
     const Expect expected[] = {
         {"FeedbackURL", "not an http or https address"},
         {"AppTitleImage", "must be a bitmap"},
-        {"LaunchAudio", "not an MP3 file"},
+        {"LaunchAudio", "Not an MP3 file"},
+        // The app's own probes: a cut-off MP3, and a name with ".svg" anywhere read as a drawing.
+        {"Letter[2]/Audios/AudioLetter", "runcated"},
+        {"Letter[2]/ImageUrl", "SVG does not parse"},
         {"Colors/Color[1]", "not a colour"},
         {"Menu", "fewer than four MenuItem"},
         {"Asset \"GridBackgroundMusic\"", "page asset not defined"},
