@@ -16,14 +16,17 @@ build: setup
 run: build
 	$(if $(PACK),ABCPLAY_APP_DIR=$(CURDIR)/packs/$(PACK)) ./$(RELEASE_DIR)/abcplay
 
+# CI (which sets CI=true) also turns warnings into errors.
+WERROR := $(if $(CI),ON,OFF)
+
 test: setup
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON -DABCPLAY_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/bench -j$(JOBS)
+	cmake --build build/bench -j$(JOBS) --target benchmarks
 	for b in build/bench/bench/bench_*; do $$b; done
 
 content:

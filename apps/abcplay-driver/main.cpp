@@ -16,6 +16,7 @@
 #include "BuildInfo.h"
 #include "app/AppEntry.h"
 #include "runtime/app/Application.h"
+#include "app/AppInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/ScriptRunner.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     rt::HeadlessBackend::Options options;
     options.appDir = rt::build::sourceDir;
     options.renderFrames = true;
-    double stageW = 600, stageH = 1000;
+    double stageW = appDescription().stageWidth, stageH = 1000;
     std::string scene, scriptPath;
 
     for (int i = 1; i < argc; ++i) {
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         rt::HeadlessBackend backend(options);
-        rt::Runtime runtime(backend, stageW, stageH);
+        rt::Runtime runtime(backend, stageW, stageH, appDescription());
         std::shared_ptr<rt::DisplayObject> root;
         if (scene == "test") {
             root = std::make_shared<rt::TestScene>();

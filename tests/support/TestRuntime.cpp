@@ -1,5 +1,7 @@
 #include "support/TestRuntime.h"
 
+#include "app/AppInfo.h"
+
 #include <filesystem>
 #include <random>
 
@@ -41,7 +43,7 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     b.renderFrames = options_.renderFrames;
     b.sink = [this](const std::string& line) { lines_.push_back(line); };
     backend_ = std::make_unique<rt::HeadlessBackend>(std::move(b));
-    runtime_ = std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight);
+    runtime_ = std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, appDescription());
 }
 
 TestRuntime::~TestRuntime() {

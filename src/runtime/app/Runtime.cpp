@@ -1,5 +1,7 @@
 #include "runtime/app/Runtime.h"
 
+#include "runtime/text/FontLibrary.h"
+
 #include <atomic>
 #include <cassert>
 #include <deque>
@@ -21,8 +23,9 @@ struct Runtime::Queue {
     std::deque<std::function<void()>> tasks;
 };
 
-Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight)
+Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight, const AppDescription& app)
     : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()), queue_(std::make_unique<Queue>()) {
+    FontLibrary::shared().setFaces(app.fonts);
     assert(!active.load());
     active = this;
     workers_ = std::make_unique<WorkerPool>(4);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/app/Platform.h"
+#include "runtime/app/AppDescription.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timers.h"
 #include "runtime/time/Tweens.h"
@@ -24,7 +25,8 @@ public:
     // A gap in the beats longer than this is a stall (a suspended process), not work to catch up.
     static constexpr double stallMs = 500;
 
-    Runtime(Platform& platform, double stageWidth, double stageHeight);
+    // `app` gives the fonts its texts name.
+    Runtime(Platform& platform, double stageWidth, double stageHeight, const AppDescription& app = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

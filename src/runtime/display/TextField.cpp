@@ -105,7 +105,7 @@ void TextField::setType(TextFieldType t) {
 
 const std::string& TextField::displayText() const {
     if (!displayValid_) {
-        display_ = FontLibrary::isLegacyEncoded(font_) ? krutiDevToUnicode(text_) : text_;
+        display_ = FontLibrary::shared().isLegacyEncoded(font_) ? krutiDevToUnicode(text_) : text_;
         displayValid_ = true;
     }
     return display_;

@@ -9,9 +9,8 @@ namespace rt {
 enum class AutoSize { none, left };
 enum class TextFieldType { dynamic, input };
 
-// A text box. `font` is one of the system's font names ("SourceSans", "MyriadPro", "CeesHand",
-// "KrutiDev"), mapped to the shipped fonts; "KrutiDev" texts are legacy-encoded Devanagari and are
-// converted before shaping. Width and height set the box, not the scale. With AutoSize::left the
+// A text box. `font` is one of the app's font names (the font library's faces; empty for its
+// first); a legacy-encoded face's texts are converted before shaping. Width and height set the box, not the scale. With AutoSize::left the
 // box follows the text from its left edge. An input field takes typed text while it has focus and
 // dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its text changes.
 class TextField : public DisplayObject {
@@ -77,7 +76,7 @@ public:
 private:
     void relayout();
     std::string text_;
-    std::string font_ = "SourceSans";
+    std::string font_;
     double size_ = 12;
     Color color_ = 0x000000;
     bool background_ = false;

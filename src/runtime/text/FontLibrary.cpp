@@ -9,32 +9,17 @@
 
 namespace rt {
 
-namespace {
-struct Face {
-    const char* file;
-    std::vector<const char*> systemCopies;  // the same files from the Debian font packages
-    const char* script;
-};
-
-const Face& faceFor(const std::string& name) {
-    static const Face andika{
-        "Andika-Regular.ttf", {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf"}, nullptr};
-    static const Face sourceSans{"SourceSans3-Regular.ttf",
-                                 {"/usr/share/fonts/opentype/source-sans/SourceSans3-Regular.otf",
-                                  "/usr/share/fonts/truetype/source-sans/SourceSans3-Regular.ttf",
-                                  "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"},
-                                 nullptr};
-    static const Face openSans{
-        "OpenSans-Regular.ttf", {"/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf"}, nullptr};
-    static const Face devanagari{"NotoSansDevanagari-Regular.ttf",
-                                 {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"},
-                                 "Deva"};
-    if (name == "CeesHand") return andika;
-    if (name == "MyriadPro") return openSans;
-    if (name == "KrutiDev") return devanagari;
-    return sourceSans;
+const FontFace& FontLibrary::faceFor(const std::string& name) const {
+    static const FontFace none;
+    for (const FontFace& face : faces_)
+        if (face.name == name) return face;
+    return faces_.empty() ? none : faces_.front();
 }
-}  // namespace
+
+void FontLibrary::setFaces(std::vector<FontFace> faces) {
+    faces_ = std::move(faces);
+    files_.clear();
+}
 
 FontLibrary& FontLibrary::shared() {
     static FontLibrary library;
@@ -60,14 +45,14 @@ std::string FontLibrary::fileFor(const std::string& name) {
     std::string folder = fontFolder();
     std::string key = folder + '\n' + name;
     if (auto it = files_.find(key); it != files_.end()) return it->second;
-    const Face& face = faceFor(name);
+    const FontFace& face = faceFor(name);
     std::error_code ec;
     std::string found;
     std::string shipped = folder + "/" + face.file;
-    if (std::filesystem::exists(shipped, ec)) {
+    if (!face.file.empty() && std::filesystem::exists(shipped, ec)) {
         found = shipped;
     } else {
-        for (const char* copy : face.systemCopies) {
+        for (const std::string& copy : face.systemCopies) {
             if (std::filesystem::exists(copy, ec)) {
                 found = copy;
                 break;
@@ -92,7 +77,7 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold) {
         reportedMissing_ = true;
         return nullptr;
     }
-    if (const char* script = faceFor(name).script) TTF_SetFontScriptName(font, script);
+    if (const std::string& script = faceFor(name).script; !script.empty()) TTF_SetFontScriptName(font, script.c_str());
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     fonts_[key] = font;
     return font;

@@ -3,14 +3,17 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include "runtime/app/AppDescription.h"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace rt {
 
-// The app's fonts by the system's font names ("CeesHand", "SourceSans", "MyriadPro", "KrutiDev"),
-// opened from Assets/Fonts/ at the sizes asked for, one font object per file, size and style.
-// Devanagari fonts get their script set, since HarfBuzz does not guess it. App thread only.
+// The app's fonts by the names its texts use, as the app describes them, opened from Assets/Fonts/
+// at the sizes asked for, one font object per file, size and style. A face with a script gets it
+// set, since HarfBuzz does not guess it. App thread only.
 class FontLibrary {
   public:
     static FontLibrary& shared();
@@ -21,7 +24,8 @@ class FontLibrary {
     // The file a font name maps to, or empty.
     std::string fileFor(const std::string& name);
     // Texts in this font are legacy-encoded and converted before shaping.
-    static bool isLegacyEncoded(const std::string& name) { return name == "KrutiDev"; }
+    bool isLegacyEncoded(const std::string& name) const { return faceFor(name).legacyEncoded; }
+    void setFaces(std::vector<FontFace> faces);
 
     // Where to look first (default: the app folder's Assets/Fonts).
     void setFontFolder(std::string folder);
@@ -29,6 +33,8 @@ class FontLibrary {
   private:
     FontLibrary() = default;
     std::string fontFolder() const;
+    const FontFace& faceFor(const std::string& name) const;
+    std::vector<FontFace> faces_;
     std::string folder_;
     std::map<std::string, std::string> files_;
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;

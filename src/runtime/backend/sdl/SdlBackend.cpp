@@ -23,7 +23,6 @@ namespace rt {
 
 namespace {
 
-constexpr double stageWidthPx = 600;
 constexpr double portraitAspect = 5.0 / 3.0;  // height over width
 // Without working vsync an animating scene would spin; frames are then spaced at least this far.
 constexpr double minFrameMs = 1000.0 / 120.0;
@@ -78,7 +77,7 @@ std::string findAppDir() {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
+SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<SilentAudio>(1.0)) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
@@ -88,7 +87,7 @@ SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     wakeEvent_ = SDL_RegisterEvents(1);
     appDir_ = findAppDir();
-    char* pref = SDL_GetPrefPath("abcplay", "abcplay");
+    char* pref = SDL_GetPrefPath(app.dataFolder.c_str(), app.dataFolder.c_str());
     dataDir_ = pref ? std::string(pref) : std::string("./");
     SDL_free(pref);
 
@@ -101,7 +100,7 @@ SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
         winW = usable.w;
         winH = static_cast<int>(winW * portraitAspect);
     }
-    window_ = SDL_CreateWindow("ABC Play", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(winW, 60),
+    window_ = SDL_CreateWindow(app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(winW, 60),
                                std::max(winH, 100), SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!window_) {
         error_ = SDL_GetError();
@@ -115,8 +114,8 @@ SdlBackend::SdlBackend() : audio_(std::make_unique<SilentAudio>(1.0)) {
         return;
     }
     SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
-    stageW_ = stageWidthPx;
-    stageH_ = stageWidthPx * pixelH_ / std::max(1, pixelW_);
+    stageW_ = app.stageWidth;
+    stageH_ = stageW_ * pixelH_ / std::max(1, pixelW_);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, pixelW_ / stageW_);
     audio_ = std::make_unique<SdlAudio>();
     SDL_StartTextInput();

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "runtime/app/AppDescription.h"
 #include "runtime/app/Platform.h"
 #include "runtime/time/Clock.h"
 
@@ -19,10 +20,10 @@ class SdlRenderer;
 
 // The real platform: a portrait window fitted to the display, drawn at its physical pixel density
 // on vsync, SDL input, the SDL audio device, the system browser and the per-user data folder.
-// The stage is 600 stage pixels wide and as tall as the window's aspect asks.
+// The stage is as wide as the app says and as tall as the window's aspect asks.
 class SdlBackend : public Platform {
   public:
-    SdlBackend();
+    explicit SdlBackend(const AppDescription& app);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
