@@ -418,6 +418,24 @@ answer box). Frame 1 = `CheckMarker_wrong.svg`, frame 2 = `CheckMarker_right.svg
 the bottom centre). Each frame is one still face.""")
 
 
+
+BINGO_BOX_W, BINGO_BOX_H = 220, 242
+
+
+def bingo_box():
+    w, h = BINGO_BOX_W, BINGO_BOX_H
+    for i, col in enumerate(BOX_COLS):
+        body = (rrect(3, 8, w - 6, h - 10, 26, "#000", ' opacity="0.14"') + rrect(0, 0, w - 2, h - 6, 26, WHITE)
+                + rrect(9, 13, w - 20, h - 26, 19, darken(col)) + rrect(9, 9, w - 20, h - 26, 19, col)
+                + rrect(26, 20, w * 0.42, 12, 6, WHITE, ' opacity="0.3"'))
+        piece("BingoBox", f"BingoBox_{i + 1}.svg", w, h, body, f"frame {i + 1}: answer box {i + 1}")
+    note("BingoBox", f"""
+`BingoBox`, 4 frames, one per answer-box colour of the bingo board (#f54caa, #85d00c, #ad33b7,
+#000099): `BingoBox_1.svg` .. `BingoBox_4.svg`, {w} x {h}, registration point top-left. Children:
+`checkMarker`, a `CheckMarker` centred on the face ({(w - 120) // 2}, {(h - 6 - 120) // 2}); `txt`, a text field
+(20, 40, {w - 40}, {h - 86}), white 110 px, centred. The class stops at frame 1, hides `checkMarker` and takes
+the width (W - 160) / 2 with the same vertical scale (W the stage width).""")
+
 STAR = 32
 STAR_PITCH = 34
 
@@ -883,7 +901,7 @@ def repeat_btn():
 def write_all():
     app_logo(); volume_toggle(); alert_view(); menu_bar(); info_button(); close_btn(); app_rating()
     home_btn(); volume_btn(); arrow()
-    intro_bg(); bingo_logo(); bingo_start(); help_button(); check_marker(); stars_monsters(); bingo_game_over()
+    intro_bg(); bingo_logo(); bingo_start(); help_button(); check_marker(); bingo_box(); stars_monsters(); bingo_game_over()
     guns(); balloons(); count_down(); boards()
     truck(); ride(); repeat_btn()
 

@@ -52,7 +52,10 @@ for name in App1 App2; do
   rsvg-convert "$app/$name.svg" -o "$images/AppImages/$name.png"
 done
 cp "$app/Congratulations.svg" "$images/AppImages/Congratulations.svg"
-to_png QuestionMark "$images/BingoImages/QuestionMark"
+# The bingo board shows the question mark at its own size in the quarter-width centre spot (150 px on
+# the 600-wide stage), with a sharp copy for dense screens.
+rsvg-convert -w 150 -h 150 "$app/QuestionMark.svg" -o "$images/BingoImages/QuestionMark.png"
+rsvg-convert -w 300 -h 300 "$app/QuestionMark.svg" -o "$images/BingoImages/QuestionMark@2x.png"
 # The bingo file names the question mark as an SVG; the app shows the bitmap, the drawing is its source.
 cp "$app/QuestionMark.svg" "$images/BingoImages/QuestionMark.svg"
 cp "$here/credits.md" "$images/CREDITS.md"

@@ -1,0 +1,8 @@
+#include "app/library/IntroBg.h"
+
+#include "runtime/display/Drawing.h"
+
+IntroBg::IntroBg() {
+    addChild(rt::Drawing::fromLibrary("Assets/Library/IntroBg.svg"));
+    setMouseChildren(false);
+}
