@@ -1,6 +1,7 @@
 #include "app/ScreenKinds.h"
 
 #include "app/view/AlphabetsView.h"
+#include "app/view/BingoView.h"
 #include "app/view/RideView.h"
 
 namespace {
@@ -15,6 +16,7 @@ std::shared_ptr<Screen> make() {
 const ScreenKinds& screenKinds() {
     static const ScreenKinds kinds = {
         {1, "alphabetsView", make<AlphabetsView>},
+        {2, "bingoView", make<BingoView>},
         {4, "rideView", make<RideView>},
     };
     return kinds;

@@ -151,8 +151,9 @@ BingoView::BingoView()
 
 BingoView::~BingoView() = default;
 
-void BingoView::onBack() {
+bool BingoView::onBack() {
     closeHandler();
+    return true;
 }
 
 // ---- intro -------------------------------------------------------------------------------------
@@ -296,6 +297,7 @@ void BingoView::initGame() {
     corrected = 0;
     incorrected = 0;
     randomizer = Randomizer::getRandomNumbers(static_cast<double>(Model::letterGameList.size()) - 1);
+    log("bingo new game: letter order " + join(randomizer));
 }
 
 void BingoView::loadingBingoQues() {

@@ -46,7 +46,8 @@ class BingoView : public Screen {
     BingoView();
     ~BingoView() override;
 
-    void onBack() override;
+    // Opens the exit confirmation.
+    bool onBack() override;
 
     std::shared_ptr<SoundPlayer> snd;
     std::shared_ptr<SoundPlayer> snd2;
