@@ -2,6 +2,7 @@
 
 #include "app/view/AlphabetsView.h"
 #include "app/view/BingoView.h"
+#include "app/view/PopView.h"
 #include "app/view/RideView.h"
 
 namespace {
@@ -17,6 +18,7 @@ const ScreenKinds& screenKinds() {
     static const ScreenKinds kinds = {
         {1, "alphabetsView", make<AlphabetsView>},
         {2, "bingoView", make<BingoView>},
+        {3, "popView", make<PopView>},
         {4, "rideView", make<RideView>},
     };
     return kinds;
