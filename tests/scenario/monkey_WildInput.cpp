@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,15 +35,26 @@ std::string wildScript(unsigned seed, int steps) {
 
 }  // namespace
 
-// Whatever a child does, the app keeps running: no crash, no sanitizer report, no script error.
-TEST(WildInput, RandomTapsDragsSwipesAndKeysNeverBreakTheApp) {
-    struct Case {
-        const char* platform;
-        unsigned seed;
-    };
-    for (const Case& c : {Case{"Linux", 11}, Case{"Android", 23}, Case{"Linux", 37}}) {
-        auto run = DriverRun::run({"--platform", c.platform, "--seed", std::to_string(c.seed)}, wildScript(c.seed, 1200));
-        EXPECT_EQ(run.exitCode, 0) << c.platform << " seed " << c.seed << "\n" << run.errors << run.text();
-        EXPECT_FALSE(run.has("error")) << run.text();
-    }
+struct WildCase {
+    const char* platform;
+    unsigned seed;
+};
+
+void PrintTo(const WildCase& c, std::ostream* os) {
+    *os << c.platform << " seed " << c.seed;
 }
+
+class WildInput : public ::testing::TestWithParam<WildCase> {};
+
+// Whatever a child does, the app keeps running: no crash, no sanitizer report, no script error.
+// One ctest entry per case: the game screens make each run long.
+TEST_P(WildInput, RandomTapsDragsSwipesAndKeysNeverBreakTheApp) {
+    const WildCase& c = GetParam();
+    auto run = DriverRun::run({"--platform", c.platform, "--seed", std::to_string(c.seed)}, wildScript(c.seed, 1200));
+    EXPECT_EQ(run.exitCode, 0) << c.platform << " seed " << c.seed << "\n" << run.errors << run.text();
+    EXPECT_FALSE(run.has("error")) << run.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, WildInput,
+                         ::testing::Values(WildCase{"Linux", 11}, WildCase{"Android", 23}, WildCase{"Linux", 37}),
+                         [](const auto& info) { return info.param.platform + std::to_string(info.param.seed); });

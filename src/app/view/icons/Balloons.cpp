@@ -58,6 +58,7 @@ void Balloons::addText(pugi::xml_node letter) {
     txt->setText("");
     auto box = std::make_shared<ObjectBox>();
     picBox = box;
+    box->setName("picBox");
     std::weak_ptr<ObjectBox> weak = box;
     box->addEventListener(ObjectBox::ADDED, guard([this, weak](rt::Event&) {
                               auto shown = weak.lock();

@@ -73,6 +73,7 @@ void Gun::showFrame(int frame) {
 
 void Gun::addText(const std::string& text, bool small) {
     txtBox = std::make_shared<ObjectBox>();
+    txtBox->setName("txtBox");
     txtBox->addText(text, small ? smallSize : normalSize, 0, 0, false, "", Model::language());
     txtBox->setX(-txtBox->width() / 2);
     txtBox->setY(-txtBox->height() / 2 - (small ? 10 : 0));
