@@ -302,7 +302,11 @@ void RideView::initGame() {
     totalItems = 0;
 
     std::string list = Model::getPages("LetterRideConsignment");
-    for (const auto& letter : gameLetters_) list += "," + Model::text(letter, "Audios/AudioLetter");
+    for (const auto& letter : gameLetters_) {
+        // Appended in two steps: GCC 12 misreports `"," + text` in release builds.
+        list += ',';
+        list += Model::text(letter, "Audios/AudioLetter");
+    }
     if (letterSnd) letterSnd->stopSound();
     letterSnd = std::make_shared<SoundPlayer>();
     auto* player = letterSnd.get();
