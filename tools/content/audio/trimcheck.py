@@ -6,7 +6,9 @@ For every sentence the raw synthesis is found again in the shipped file (the bes
 level curves), and the two are brought to one gain. The edges of a sentence are the stretches of its
 phones before its first and after its last loud frame: there live the weak consonants (the f of
 "elf", the t of "cat", an initial s). Every frame there whose energy above 3 kHz stands out of the
-voice's noise floor must still be in the shipped file at no more than LOSS_DB below its raw level.
+voice's noise floor (and within RANGE_DB of the strongest noise of that edge) must still be in the
+shipped file at no more than LOSS_DB below its raw level (one frame either way: the match of the two
+files is good to a frame, and a fade falls steeply).
 
 Usage: trimcheck.py RAW_DIR AUDIO_DIR MANIFEST [--report FILE]
 RAW_DIR holds, for a recording P.mp3 of the manifest, P.0.wav, P.1.wav, ... (one per sentence, as
@@ -32,6 +34,9 @@ FLOOR_DB = -58
 LOUD_DB = -30
 EDGE_S = 0.02
 LOSS_DB = 6
+# Within an edge only frames within RANGE_DB of its strongest noise frame count: the last few ms of a
+# fade are far below what anyone hears, and the MP3 coder drops them.
+RANGE_DB = 30
 MIN_MATCH = 0.9
 
 
@@ -112,7 +117,10 @@ def check_file(raw_dir, audio_dir, path):
         noise = in_phones & (raw_hf > peak + FLOOR_DB)
         for side, edge in (("start", noise & (t < t[loud[0]])), ("end", noise & (t > t[loud[-1]]))):
             idx = np.nonzero(edge)[0]
-            kept = np.array([inside[i] and ship_hf[j[i]] >= raw_hf[i] + gain - LOSS_DB for i in idx], dtype=bool)
+            if idx.size:
+                idx = idx[raw_hf[idx] > raw_hf[idx].max() - RANGE_DB]
+            kept = np.array([inside[i] and ship_hf[max(0, j[i] - 1):j[i] + 2].max() >= raw_hf[i] + gain - LOSS_DB
+                             for i in idx], dtype=bool)
             power = 10 ** (raw_hf[idx] / 10)
             lost = power[~kept].sum() / power.sum() if idx.size else 0.0
             edges.append((k, side, idx.size * HOP_S, lost))
