@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -163,6 +164,59 @@ TEST(HindiPackScenario, WordWithRephAndShortISignIsShapedAboveTheHeadline) {
     int third = (x1 - x0) / 3;
     EXPECT_GT(shot.count(x0, top, x0 + third, headline - 2, yellow), 5) << "no i-sign above the headline";
     EXPECT_GT(shot.count(x1 - third, top, x1, headline - 2, yellow), 5) << "no reph above the headline";
+}
+
+// The ride over the pack's sets: the stored counter picks the set (modulo the ten sets). Set 10 holds
+// ह and the four conjuncts, whose slot labels come from the clip; set 4 holds ङ, which no word
+// begins with, so only its letter flies out. Every sound and picture the ride names is found.
+TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLettersAlone) {
+    struct Case {
+        int counter;
+        std::vector<std::string> labels;     // legacy text of each slot, " " where the clip draws it
+        std::vector<std::string> glyphs;     // the clip's conjuncts, in slot order
+        std::vector<std::size_t> pictures;   // word pictures per slot
+    };
+    const Case cases[] = {
+        {9, {"g", " ", " ", " ", " "}, {"क्ष", "त्र", "ज्ञ", "श्र"}, {3, 1, 2, 1, 1}},
+        {3, {"x", "?k", "³", "p", "N"}, {}, {3, 3, 0, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        fs::path data = fs::temp_directory_path() / ("hindi-ride-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        std::ofstream(data / "flash.json") << "{\"letterId\": " << c.counter
+                                           << ", \"completedLetter\": 0, \"feedbacked\": false}";
+        auto run = DriverRun::run({"--app-dir", pack, "--data-dir", data.string(), "--seed", "7"},
+                                  "wait 10000\ntap menu_4\nwait 14000\ntap playBtn\nwait 16000\ntree\n");
+        fs::remove_all(data);
+        ASSERT_EQ(run.exitCode, 0) << run.text();
+        EXPECT_FALSE(run.has("sound error")) << run.text();
+        EXPECT_EQ(run.matching("log track:").size(), 1u) << "only the start-up line\n" << run.text();
+
+        auto nodes = letters::treeNodes(run);
+        std::vector<std::string> labels, glyphs;
+        for (int slot = 0; slot < 5; ++slot) {
+            // A slot's label is the text standing on its hit box.
+            auto box = letters::node(nodes, "hitBox_" + std::to_string(slot));
+            ASSERT_TRUE(box) << slot;
+            auto on = [&](const letters::Node& n) {
+                return n.className == "TextField" && n.x >= box->x && n.x < box->x + box->w && n.y >= box->y &&
+                       n.y < box->y + box->h;
+            };
+            auto field = std::find_if(nodes.begin(), nodes.end(), [&](const auto& n) { return on(n) && n.name != "glyph"; });
+            ASSERT_NE(field, nodes.end()) << slot;
+            labels.push_back(unescaped(field->text));
+            for (const auto& n : nodes)
+                if (on(n) && n.name == "glyph") glyphs.push_back(n.text);
+            std::size_t pictures = 0;
+            for (const auto& n : nodes)
+                if (n.name.rfind("word_" + std::to_string(slot) + "_", 0) == 0 && n.name != "word_" + std::to_string(slot) + "_0")
+                    ++pictures;
+            EXPECT_EQ(pictures, c.pictures[slot]) << slot;
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(glyphs, c.glyphs);
+    }
 }
 
 }  // namespace
