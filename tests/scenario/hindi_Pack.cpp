@@ -4,16 +4,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include "fixtures/bingo/BingoRun.h"
 #include "fixtures/letters/LettersRun.h"
 #include "runtime/text/KrutiDev.h"
 #include "support/DriverRun.h"
 
-// The shipped Hindi pack (packs/hi) through the driver: the letter grid, a conjunct's slide and a
-// word whose reph and short i-sign only come out right when the text is shaped.
+// The shipped Hindi pack (packs/hi) through the driver: the letter grid, a conjunct's slide, a word
+// whose reph and short i-sign only come out right when the text is shaped, the ride and bingo.
 
 namespace {
 
@@ -217,6 +219,34 @@ TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLette
         EXPECT_EQ(labels, c.labels);
         EXPECT_EQ(glyphs, c.glyphs);
     }
+}
+
+// Bingo over the pack: question 5 is the mixed form, and with Hindi content each box's explanation
+// says its letter, the link "की आवाज़ है" and its letter again, and all of it is played.
+TEST(HindiPackScenario, MixedBingoExplanationSaysEachBoxsLetterAgain) {
+    const std::vector<std::string> options = {"--app-dir", pack, "--seed", "12"};
+    auto run = DriverRun::run(options, bingo::play(bingo::answers(options, 5), "ccccl") + "wait 20000\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_FALSE(run.has("sound error")) << run.text();
+    auto loop = run.first("log loop all=");
+    ASSERT_TRUE(loop) << run.text();
+    std::string list = loop->substr(loop->find("loop all=true ") + std::string("loop all=true ").size());
+    std::vector<std::string> entries;
+    std::stringstream in(list);
+    for (std::string e; std::getline(in, e, ',');) entries.push_back(e);
+    ASSERT_EQ(entries.size(), 12u) << *loop;
+    for (std::size_t box = 0; box < 4; ++box) {
+        SCOPED_TRACE(box);
+        EXPECT_EQ(entries[3 * box].rfind("Letters/", 0), 0u);
+        EXPECT_EQ(entries[3 * box + 1], "BingoSounds/SoundsAs.mp3");
+        EXPECT_EQ(entries[3 * box + 2], entries[3 * box]);
+    }
+    auto said = bingo::playedUnder(run, "", static_cast<std::size_t>(run.indexOf("log loop all=")));
+    std::vector<std::string> explained;
+    for (const auto& p : said)
+        if (p.rfind("Letters/", 0) == 0 || p == "BingoSounds/SoundsAs.mp3") explained.push_back(p);
+    ASSERT_GE(explained.size(), entries.size());
+    EXPECT_EQ(std::vector<std::string>(explained.begin(), explained.begin() + 12), entries);
 }
 
 }  // namespace
