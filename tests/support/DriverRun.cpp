@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,11 @@ std::string readAll(const std::filesystem::path& file) {
 }  // namespace
 
 DriverRun DriverRun::run(const std::vector<std::string>& options, const std::string& script) {
+    return run(options, script, 0);
+}
+
+DriverRun DriverRun::run(const std::vector<std::string>& options, const std::string& script,
+                         int timeoutSeconds) {
     std::random_device rd;
     auto dir = std::filesystem::temp_directory_path() / ("abcplay-driver-run-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
@@ -40,7 +46,9 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
         std::ofstream s(scriptFile, std::ios::binary);
         s << script;
     }
-    std::string command = shellQuote(ABCPLAY_DRIVER);
+    std::string command;
+    if (timeoutSeconds > 0) command.append("timeout -s KILL ").append(std::to_string(timeoutSeconds)).append(" ");
+    command.append(shellQuote(ABCPLAY_DRIVER));
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string at -O2.
     for (const auto& o : options) command.append(" ").append(shellQuote(o));
     command.append(" ").append(shellQuote(scriptFile.string()));
@@ -52,6 +60,8 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
     int status = std::system(command.c_str());
     result.exitCode =
         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    // timeout(1) exits 137 when it had to kill the driver.
+    result.timedOut = timeoutSeconds > 0 && result.exitCode == 128 + SIGKILL;
     std::istringstream out(readAll(outFile));
     for (std::string line; std::getline(out, line);) result.lines.push_back(line);
     result.errors = readAll(errFile);

@@ -15,6 +15,11 @@ struct DriverRun {
     std::string errors;              // standard error
 
     static DriverRun run(const std::vector<std::string>& options, const std::string& script);
+    // The same, killed after `timeoutSeconds` of wall time (then `timedOut` is set): a hang fails
+    // the test instead of stalling the suite.
+    static DriverRun run(const std::vector<std::string>& options, const std::string& script,
+                         int timeoutSeconds);
+    bool timedOut = false;
 
     // A line's virtual time in ms and its event text (the line without the time).
     static double timeOf(const std::string& line);

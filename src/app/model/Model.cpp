@@ -1,9 +1,11 @@
 #include "app/model/Model.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "runtime/app/Runtime.h"
@@ -24,6 +26,82 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Depth of the deepest element, walked without recursion.
+int depthOf(const pugi::xml_document& document) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node current = document.first_child();
+    while (current) {
+        if (current.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (current.first_child()) {
+            current = current.first_child();
+            ++depth;
+            continue;
+        }
+        while (current && !current.next_sibling()) {
+            current = current.parent();
+            --depth;
+            if (current == document) return deepest;
+        }
+        if (current) current = current.next_sibling();
+    }
+    return deepest;
+}
+
+void contentLog(const std::string& line) {
+    if (rt::Runtime::exists()) rt::Runtime::get().log("content: " + line);
+}
+
+// Cuts `text` to at most `bytes`, never inside a UTF-8 sequence.
+std::string cutUtf8(const std::string& text, std::size_t bytes) {
+    std::size_t end = std::min(bytes, text.size());
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+// Leaves out what lies beyond the content limits, so that every reader sees the same trimmed file.
+void trim(pugi::xml_document& document) {
+    std::vector<pugi::xml_node> letters = Model::descendants(document, "Letter");
+    if (letters.size() > Model::maxLetters) {
+        for (std::size_t i = Model::maxLetters; i < letters.size(); ++i) letters[i].parent().remove_child(letters[i]);
+        contentLog(std::to_string(letters.size() - Model::maxLetters) + " letters beyond the first " +
+                   std::to_string(Model::maxLetters) + " are left out");
+        letters.resize(Model::maxLetters);
+    }
+    std::size_t words = 0;
+    for (pugi::xml_node letter : letters) {
+        std::vector<pugi::xml_node> list = Model::children(letter.child("Words"), "Word");
+        for (std::size_t i = Model::maxWordsPerLetter; i < list.size(); ++i, ++words)
+            list[i].parent().remove_child(list[i]);
+    }
+    if (words > 0)
+        contentLog(std::to_string(words) + " words beyond the first " + std::to_string(Model::maxWordsPerLetter) +
+                   " of their letter are left out");
+    std::size_t cut = 0;
+    std::vector<pugi::xml_node> texts;
+    pugi::xml_node current = document.first_child();
+    while (current) {
+        if ((current.type() == pugi::node_pcdata || current.type() == pugi::node_cdata) &&
+            std::strlen(current.value()) > Model::maxTextBytes)
+            texts.push_back(current);
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current && !current.next_sibling()) {
+            current = current.parent();
+            if (current == document) current = pugi::xml_node();
+        }
+        if (current) current = current.next_sibling();
+    }
+    for (pugi::xml_node text : texts) {
+        text.set_value(cutUtf8(text.value(), Model::maxTextBytes).c_str());
+        ++cut;
+    }
+    if (cut > 0)
+        contentLog(std::to_string(cut) + " texts longer than " + std::to_string(Model::maxTextBytes) +
+                   " bytes are cut");
 }
 
 }  // namespace
@@ -88,7 +166,11 @@ std::shared_ptr<pugi::xml_document> Model::parse(std::string_view text, std::str
         auto document = std::make_shared<pugi::xml_document>();
         pugi::xml_parse_result result =
             document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-        if (result) return document;
+        if (result) {
+            if (depthOf(*document) <= maxDepth) return document;
+            if (error) *error = "elements nested deeper than " + std::to_string(maxDepth) + " levels";
+            return nullptr;
+        }
         if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
@@ -103,6 +185,7 @@ void Model::setContent(std::shared_ptr<pugi::xml_document> document) {
     letterGameList.clear();
     letterRideList.clear();
     xml = std::move(document);
+    if (xml) trim(*xml);
 
     const bool hindi = isHindi();
     for (pugi::xml_node data : children(root(), "AlphabetDataRoot")) {

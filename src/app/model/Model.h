@@ -28,6 +28,14 @@ class Model {
     static inline const std::string imgPath = "Assets/Images/";
     static inline const std::string sndPath = "Assets/Audios/";
 
+    // Content beyond these is left out (and logged) when the content is set: far more than any
+    // real alphabet needs, few enough that no screen stalls building what it shows.
+    static constexpr std::size_t maxLetters = 256;
+    static constexpr std::size_t maxWordsPerLetter = 32;
+    static constexpr std::size_t maxTextBytes = 4096;
+    // A document nested deeper than this does not parse.
+    static constexpr int maxDepth = 64;
+
     // The `path` of the last page asset called `name`, "" when that asset has no path, "NA" when
     // there is none.
     static std::string getPages(const std::string& name);
@@ -38,9 +46,10 @@ class Model {
     static void track(const std::string& text);
 
     // Parses content text; nullptr (and the parser's complaint in `error`) when it is not
-    // well-formed XML. Never throws.
+    // well-formed XML or nests deeper than maxDepth. Never throws.
     static std::shared_ptr<pugi::xml_document> parse(std::string_view text, std::string* error = nullptr);
-    // Makes `document` the content (nullptr clears it) and rebuilds both letter lists from it.
+    // Makes `document` the content (nullptr clears it), trims it to the limits above, and rebuilds
+    // both letter lists from it.
     static void setContent(std::shared_ptr<pugi::xml_document> document);
 
     // The root element of the content file (an empty node before start-up).

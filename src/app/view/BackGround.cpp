@@ -1,18 +1,25 @@
 #include "app/view/BackGround.h"
 
+#include <cmath>
+
 #include "app/utils/Device.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/io/ImageLoader.h"
+#include "runtime/render/Image.h"
+
+namespace {
+
+// A tile narrower or lower than this (in stage pixels) is first repeated into one picture at
+// least this large, so a tiny picture covers the stage with a few dozen tiles, not millions.
+constexpr double minTileSide = 128;
+
+}  // namespace
 
 void BackGround::init(const std::string& path) {
     path_ = path;
     nextX_ = -100;
     nextY_ = -100;
-    loadTile();
-}
-
-void BackGround::loadTile() {
     loader_ = std::make_shared<rt::ImageLoader>();
     loader_->addEventListener(rt::Event::COMPLETE, guard([this](rt::Event&) { tileLoaded(); }));
     loader_->addEventListener(
@@ -23,17 +30,26 @@ void BackGround::loadTile() {
 }
 
 void BackGround::tileLoaded() {
-    auto tile = std::make_shared<rt::Bitmap>(loader_->image());
-    tile->setX(nextX_);
-    tile->setY(nextY_);
-    addChild(tile);
-    const double w = tile->width(), h = tile->height();
-    // An empty picture would never fill the stage.
-    if (w <= 0 || h <= 0) return;
-    nextX_ = tile->x() + w;
-    if (nextX_ >= Device::Width) {
-        nextX_ = -100;
-        nextY_ = tile->y() + h;
+    std::shared_ptr<rt::Image> picture = loader_->image();
+    // Every tile shows the same picture: one decode serves them all.
+    loader_.reset();
+    if (!picture || picture->naturalWidth() <= 0 || picture->naturalHeight() <= 0) return;
+    const int columns = static_cast<int>(std::ceil(minTileSide / picture->naturalWidth()));
+    const int rows = static_cast<int>(std::ceil(minTileSide / picture->naturalHeight()));
+    if (columns > 1 || rows > 1) {
+        if (auto bigger = rt::Image::repeated(*picture, columns, rows)) picture = bigger;
     }
-    if (nextY_ < Device::Height) loadTile();
+    const double w = picture->naturalWidth(), h = picture->naturalHeight();
+    // Row by row until the stage is covered; the count is bounded by the minimum tile side.
+    while (nextY_ < Device::Height) {
+        auto tile = std::make_shared<rt::Bitmap>(picture);
+        tile->setX(nextX_);
+        tile->setY(nextY_);
+        addChild(tile);
+        nextX_ = tile->x() + w;
+        if (nextX_ >= Device::Width) {
+            nextX_ = -100;
+            nextY_ = tile->y() + h;
+        }
+    }
 }

@@ -9,8 +9,8 @@ namespace rt {
 class ImageLoader;
 }
 
-// Covers the stage with copies of one picture, row by row from (-100, -100), loading one tile at
-// a time.
+// Covers the stage with copies of one picture, row by row from (-100, -100). The picture is loaded
+// once; a tiny one is first repeated into a larger tile, so the count of tiles stays small.
 class BackGround : public rt::Container {
   public:
     BackGround() = default;
@@ -20,7 +20,6 @@ class BackGround : public rt::Container {
     const std::string& path() const { return path_; }
 
   private:
-    void loadTile();
     void tileLoaded();
 
     std::string path_;

@@ -1,12 +1,14 @@
 #include "runtime/audio/Mp3File.h"
 
 #include <mpg123.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "runtime/io/RegularFile.h"
 
 namespace rt {
 
@@ -16,18 +18,19 @@ std::FILE* Mp3File::open(const std::string& path, std::uint64_t& size, std::stri
         error = std::strerror(ENOENT);
         return nullptr;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A FIFO in place of a sound must be refused, not waited on.
+    RegularFile::Read opened;
+    int fd = RegularFile::open(path, UINT64_MAX, size, opened);
+    if (fd < 0) {
+        error = opened.error;
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         error = std::strerror(errno);
+        ::close(fd);
         return nullptr;
     }
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-        std::fclose(f);
-        return nullptr;
-    }
-    size = static_cast<std::uint64_t>(st.st_size);
     if (size == 0) {
         error = emptyText;
     } else if (size > maxBytes) {

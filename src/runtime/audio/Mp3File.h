@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/io/Limits.h"
+
 namespace rt {
 
 // The checks every audio backend makes before it plays a file, so that the same bad file fails
@@ -13,7 +15,7 @@ namespace rt {
 class Mp3File {
   public:
     // Far beyond any sound the app ships; refusing it keeps a stray file from filling memory.
-    static constexpr std::uint64_t maxBytes = 64ull << 20;
+    static constexpr std::uint64_t maxBytes = limits::soundFileBytes;
     // Enough of the start of a file to hold a frame header with its Xing or Info tag.
     static constexpr std::size_t headerBytes = 4096;
 

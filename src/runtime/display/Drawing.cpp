@@ -1,12 +1,12 @@
 #include "runtime/display/Drawing.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "runtime/app/Runtime.h"
 #include "runtime/app/WorkerPool.h"
 #include "runtime/io/AppPath.h"
+#include "runtime/io/Limits.h"
+#include "runtime/io/RegularFile.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgDocument.h"
 
@@ -42,14 +42,15 @@ std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
     auto it = parsed.find(key);
     if (it == parsed.end()) {
         std::shared_ptr<SvgDocument> doc;
-        std::ifstream in(path ? *path : std::string(), std::ios::binary);
-        if (!path || !in) {
-            if (Runtime::exists()) Runtime::get().log("Library artwork not found: " + relativePath);
+        RegularFile::Read file;
+        if (path) file = RegularFile::read(*path, limits::textFileBytes);
+        if (!file.ok) {
+            if (Runtime::exists())
+                Runtime::get().log("Library artwork not found: " + relativePath +
+                                   (file.refused ? ": " + file.error : std::string()));
         } else {
-            std::ostringstream text;
-            text << in.rdbuf();
             std::string error;
-            doc = SvgDocument::parse(text.str(), &error);
+            doc = SvgDocument::parse(file.data, &error);
             if (!doc && Runtime::exists())
                 Runtime::get().log("Library artwork broken: " + relativePath + ": " + error);
         }

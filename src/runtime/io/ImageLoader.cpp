@@ -3,33 +3,75 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <unistd.h>
+
 #include <cstring>
-#include <filesystem>
 
 #include "runtime/app/Runtime.h"
 #include "runtime/app/WorkerPool.h"
 #include "runtime/io/AppPath.h"
+#include "runtime/io/Limits.h"
+#include "runtime/io/RegularFile.h"
 #include "runtime/render/Image.h"
+#include "runtime/render/ImageHeader.h"
 
 namespace rt {
 
 namespace {
-// "a/b.png" -> "a/b@2x.png" when that file exists, else "".
+
+// "a/b.png" -> "a/b@2x.png".
 std::string doubleDensityPath(const std::string& path) {
     auto dot = path.find_last_of('.');
     auto slash = path.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string dense = path.substr(0, dot) + "@2x" + path.substr(dot);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(dense, ec) ? dense : "";
+    return path.substr(0, dot) + "@2x" + path.substr(dot);
 }
+
+struct Decoded {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+    bool refused = false;  // the file is there but is no picture the app takes
+};
+
+// Reads the header before decoding, so that a file claiming a huge size is never allocated.
+Decoded decode(const std::string& path) {
+    Decoded out;
+    RegularFile::Read file = RegularFile::read(path, limits::pictureFileBytes);
+    if (!file.ok) {
+        out.error = file.error;
+        out.refused = file.refused;
+        return out;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data.data());
+    auto header = ImageHeader::read(bytes, file.data.size(), out.error);
+    if (header) out.error = header->oversize();
+    if (!header || !out.error.empty()) {
+        out.refused = true;
+        return out;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
+    out.surface = rw ? IMG_LoadTyped_RW(rw, 1, header->typeName()) : nullptr;
+    if (!out.surface) {
+        const char* why = IMG_GetError();
+        out.error = why && *why ? why : "Cannot decode";
+    } else if (out.surface->w > header->width || out.surface->h > header->height) {
+        SDL_FreeSurface(out.surface);
+        out.surface = nullptr;
+        out.error = "Picture larger than its header says";
+        out.refused = true;
+    }
+    return out;
+}
+
 }  // namespace
 
 void ImageLoader::load(const std::string& relativePath) {
     unsigned generation = ++generation_;
-    auto deliver = guard([this, generation](std::shared_ptr<Image> image, const std::string& error) {
+    auto deliver = guard([this, generation](std::shared_ptr<Image> image, const std::string& error,
+                                            bool refused) {
         if (generation != generation_) return;
         if (!image) {
+            if (refused) Runtime::get().log("picture refused: " + error);
             Event failed(Event::IO_ERROR);
             failed.data = error;
             dispatchEvent(failed);
@@ -39,35 +81,39 @@ void ImageLoader::load(const std::string& relativePath) {
         dispatchEvent(Event::COMPLETE);
     });
     auto resolved = resolveAppPath(relativePath);
-    bool useDoubleDensity = Runtime::get().platform().pixelScale() > 1.25;
-    Runtime::get().workers().submit([resolved, relativePath, deliver, useDoubleDensity]() mutable {
+    std::optional<std::string> dense;
+    // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at the
+    // same natural size.
+    if (Runtime::get().platform().pixelScale() > 1.25) {
+        std::string densePath = doubleDensityPath(relativePath);
+        if (!densePath.empty()) dense = resolveAppPath(densePath);
+    }
+    Runtime::get().workers().submit([resolved, dense, relativePath, deliver]() mutable {
         std::shared_ptr<Image> image;
         std::string error;
+        bool refused = false;
         if (!resolved) {
             error = std::string(std::strerror(ENOENT)) + ": " + relativePath;
         } else {
-            // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at
-            // the same natural size.
             int density = 1;
-            SDL_Surface* surface = nullptr;
-            if (useDoubleDensity) {
-                std::string dense = doubleDensityPath(*resolved);
-                if (!dense.empty()) surface = IMG_Load(dense.c_str());
-                if (surface) density = 2;
+            Decoded decoded;
+            if (dense && ::access(dense->c_str(), F_OK) == 0) {
+                decoded = decode(*dense);
+                if (decoded.surface) density = 2;
             }
-            if (!surface) surface = IMG_Load(resolved->c_str());
-            if (!surface) {
-                const char* why = IMG_GetError();
-                error = std::string(why && *why ? why : "Cannot decode") + ": " + relativePath;
+            if (!decoded.surface) decoded = decode(*resolved);
+            if (!decoded.surface) {
+                error = decoded.error + ": " + relativePath;
+                refused = decoded.refused;
             } else {
-                image = Image::fromSurface(surface);
+                image = Image::fromSurface(decoded.surface);
                 if (image) image->setDensity(density);
                 if (!image) error = std::string("Cannot convert picture: ") + relativePath;
             }
             // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
             SDL_TLSCleanup();
         }
-        Runtime::get().post([deliver, image, error]() mutable { deliver(image, error); });
+        Runtime::get().post([deliver, image, error, refused]() mutable { deliver(image, error, refused); });
     });
 }
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/app/Runtime.h"
+#include "runtime/io/Limits.h"
+#include "runtime/io/RegularFile.h"
 
 namespace rt {
 
@@ -41,22 +41,60 @@ void syncFolder(const std::filesystem::path& folder) {
 
 Store::Store(std::string name, std::string file) : name_(std::move(name)), file_(std::move(file)) {}
 
+std::optional<nlohmann::json> Store::parseRecord(std::string_view text, std::string* error) {
+    // Nesting is measured before parsing: a deep record parses, but writing it back recurses once
+    // per level and overflows the stack.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limits::storeRecordDepth) {
+                if (error) *error = "nested deeper than " + std::to_string(limits::storeRecordDepth) + " levels";
+                return std::nullopt;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        if (error) *error = "not JSON";
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        if (error) *error = "not an object";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 std::shared_ptr<Store> Store::open(const std::string& name) {
     std::filesystem::path file = std::filesystem::path(dataFolder()) / (name + ".json");
     std::shared_ptr<Store> store(new Store(name, file.string()));
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return store;  // first run: an empty record
-    std::stringstream text;
-    text << in.rdbuf();
-    // The file stays as it is: only a flush replaces it.
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        storeLog("store: record \"" + name + "\" at " + file.string() +
-                 " is unreadable; reading it as empty");
+    RegularFile::Read record = RegularFile::read(file.string(), limits::storeRecordBytes);
+    if (!record.ok && record.errnum == ENOENT) return store;  // first run: an empty record
+    if (!record.ok) {
+        store->writable_ = false;
+        storeLog("store: record \"" + name + "\" at " + file.string() + " cannot be read (" + record.error +
+                 "); reading it as empty and never saving over it");
         return store;
     }
-    store->data_ = std::move(parsed);
+    // The file stays as it is: only a flush replaces it.
+    std::string why;
+    auto parsed = parseRecord(record.data, &why);
+    if (!parsed) {
+        storeLog("store: record \"" + name + "\" at " + file.string() + " is unreadable (" + why +
+                 "); reading it as empty");
+        return store;
+    }
+    store->data_ = std::move(*parsed);
     return store;
 }
 
@@ -83,6 +121,7 @@ bool Store::flush() {
         storeLog("store: cannot save record \"" + name_ + "\" to " + file_ + ": " + what);
         return false;
     };
+    if (!writable_) return fail("the record there could not be read, and is kept");
 
     std::string text = data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::filesystem::path temp = file;

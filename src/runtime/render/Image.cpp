@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <unordered_set>
+
+#include "runtime/io/Limits.h"
 
 namespace rt {
 
@@ -33,6 +37,24 @@ std::shared_ptr<Image> Image::blank(int width, int height) {
     if (!s) return nullptr;
     SDL_FillRect(s, nullptr, 0);
     return std::shared_ptr<Image>(new Image(s));
+}
+
+std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows) {
+    if (columns < 1 || rows < 1) return nullptr;
+    const std::int64_t w = std::int64_t{tile.width_} * columns, h = std::int64_t{tile.height_} * rows;
+    if (w > limits::pictureSide || h > limits::pictureSide || w * h > limits::picturePixels) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return nullptr;
+    const SDL_Surface* in = tile.surface_;
+    const std::size_t rowBytes = std::size_t(tile.width_) * 4;
+    for (int y = 0; y < out->h; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(in->pixels) + std::size_t(y % tile.height_) * in->pitch;
+        auto* to = static_cast<std::uint8_t*>(out->pixels) + std::size_t(y) * out->pitch;
+        for (int c = 0; c < columns; ++c) std::memcpy(to + c * rowBytes, from, rowBytes);
+    }
+    auto image = std::shared_ptr<Image>(new Image(out));
+    image->setDensity(tile.density_);
+    return image;
 }
 
 Image::Image(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}

@@ -19,6 +19,9 @@ class Image {
     static std::shared_ptr<Image> fromSurface(SDL_Surface* surface);
     // A blank, fully transparent picture.
     static std::shared_ptr<Image> blank(int width, int height);
+    // `columns` x `rows` copies of `tile` side by side, at the tile's density; nullptr when that
+    // would exceed the picture limits.
+    static std::shared_ptr<Image> repeated(const Image& tile, int columns, int rows);
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;

@@ -4,9 +4,13 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 
+#include "runtime/io/Limits.h"
 #include "runtime/render/Image.h"
 
 namespace rt {
@@ -36,20 +40,82 @@ void unpremultiply(const unsigned char* src, int srcStride, SDL_Surface* dst) {
         }
     }
 }
+// How deep elements nest, by a plain scan of the tags (comments, CDATA, declarations and quoted
+// attribute values skipped). Stops counting once past `limit`.
+int elementDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while ((i = text.find('<', i)) != std::string::npos) {
+        if (text.compare(i, 4, "<!--") == 0) {
+            i = text.find("-->", i + 4);
+        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
+            i = text.find("]]>", i + 9);
+        } else if (i + 1 < n && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            i = text.find('>', i + 2);
+        } else if (i + 1 < n && text[i + 1] == '/') {
+            --depth;
+            i = text.find('>', i + 2);
+        } else {
+            char quote = 0;
+            std::size_t j = i + 1;
+            for (; j < n; ++j) {
+                if (quote) {
+                    if (text[j] == quote) quote = 0;
+                } else if (text[j] == '"' || text[j] == '\'') {
+                    quote = text[j];
+                } else if (text[j] == '>') {
+                    break;
+                }
+            }
+            if (j >= n) break;
+            if (text[j - 1] != '/') deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+            i = j;
+        }
+        if (i == std::string::npos) break;
+        ++i;
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::shared_ptr<SvgDocument> SvgDocument::parse(const std::string& text, std::string* error) {
+    // The renderer walks the tree recursively; a deep one would overflow a worker's stack.
+    if (elementDepth(text, maxDepth) > maxDepth) {
+        if (error) *error = "SVG nested deeper than " + std::to_string(maxDepth) + " levels";
+        return nullptr;
+    }
+    if (text.empty()) {
+        if (error) *error = "Empty SVG";
+        return nullptr;
+    }
     GError* err = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);
     if (!handle) {
-        if (error) *error = err && err->message ? err->message : "SVG parse error";
+        if (error) {
+            *error = err && err->message ? err->message : "SVG parse error";
+            // libxml2's messages end in a line break.
+            while (!error->empty() && std::isspace(static_cast<unsigned char>(error->back()))) error->pop_back();
+        }
         if (err) g_error_free(err);
         return nullptr;
     }
     auto doc = std::shared_ptr<SvgDocument>(new SvgDocument(handle));
-    if (doc->width_ <= 0 || doc->height_ <= 0) {
+    if (!(doc->width_ > 0 && doc->height_ > 0)) {
         if (error) *error = "SVG has no size";
+        return nullptr;
+    }
+    // Shown at this size the drawing would need a raster no screen can hold.
+    if (doc->width_ > limits::pictureSide || doc->height_ > limits::pictureSide ||
+        doc->width_ * doc->height_ > double(limits::picturePixels)) {
+        if (error)
+            *error = "SVG too large (" + std::to_string(std::lround(doc->width_)) + "x" +
+                     std::to_string(std::lround(doc->height_)) + "; at most " +
+                     std::to_string(limits::pictureSide) + " a side and " +
+                     std::to_string(limits::picturePixels >> 20) + " MP)";
         return nullptr;
     }
     return doc;
@@ -81,6 +147,9 @@ SvgDocument::~SvgDocument() {
 
 std::shared_ptr<Image> SvgDocument::rasterize(int pixelWidth, int pixelHeight) const {
     if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+    if (pixelWidth > limits::pictureSide || pixelHeight > limits::pictureSide ||
+        std::int64_t{pixelWidth} * pixelHeight > limits::picturePixels)
+        return nullptr;
     cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
     if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(cs);

@@ -15,6 +15,9 @@ class Image;
 // rasterizes one picture at a time.
 class SvgDocument {
   public:
+    // Deeper element nesting than this is refused; real drawings stay below a dozen levels.
+    static constexpr int maxDepth = 128;
+
     // Returns nullptr and fills `error` when the text does not parse.
     static std::shared_ptr<SvgDocument> parse(const std::string& text, std::string* error = nullptr);
     ~SvgDocument();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "runtime/io/Limits.h"
+
 namespace rt {
 
 namespace {
@@ -27,11 +29,24 @@ std::vector<std::string> paragraphs(const std::string& text) {
     }
     return out;
 }
+// The first `characters` UTF-8 characters of `text`.
+std::string firstCharacters(const std::string& text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters) return text.substr(0, i);
+    }
+    return text;
+}
 }  // namespace
 
-TextLayout TextLayout::make(TTF_Font* font, const std::string& text, int wrapWidth) {
+TextLayout TextLayout::make(TTF_Font* font, const std::string& fullText, int wrapWidth) {
     TextLayout layout;
     if (!font) return layout;
+    // Far more than any field shows; a longer text would make a raster too wide to hold and cost
+    // a frame far more than its share.
+    const std::string text = fullText.size() > limits::textCharacters
+                                 ? firstCharacters(fullText, limits::textCharacters)
+                                 : fullText;
     layout.lineSkip = TTF_FontLineSkip(font);
     layout.lineHeight = TTF_FontHeight(font);
     for (const std::string& para : paragraphs(text)) {

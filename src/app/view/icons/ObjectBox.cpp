@@ -141,6 +141,12 @@ void ObjectBox::drawingText(const std::string& text) {
     drawing_->addEventListener(rt::Event::LAYOUT, guard([this, weak](rt::Event&) {
                                    if (auto d = weak.lock(); d && d == drawing_) drawingLaidOut();
                                }));
+    // A file that is there but holds no usable drawing fails like a missing one.
+    drawing_->addEventListener(rt::Event::IO_ERROR, guard([this, weak, url = img](rt::Event& e) {
+                                   if (auto d = weak.lock(); !d || d != drawing_) return;
+                                   Model::track("SVG not found: " + e.data + " URL=" + url);
+                                   dispatchEvent(FAILED);
+                               }));
     drawing_->loadSvg(text);
     addChild(drawing_);
     if (marker) marker->setVisible(false);
