@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,9 +130,6 @@ struct Case {
 };
 
 TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
-    // ctest hands the test only the first entry of the suite's environment; the driver needs the
-    // leak suppressions too (libxml2 keeps what it parsed of a refused entity loop).
-    ::setenv("LSAN_OPTIONS", "suppressions=" ABCPLAY_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);
     const std::string title = "Assets/Images/AppImages/AppTitle.png";
     const std::string titleLine = "log track: Image not found: " + title;
     const std::string tooLarge = " a side and 64 MP): ";
