@@ -264,4 +264,40 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
     }
 }
 
+// The store in the user's folder replaced by something that is no record: the back key on the menu
+// reads it (logged, read as empty), "OK" saves (refused, logged), and it is left as it was.
+TEST(HostilePacks, AStoreThatIsNoRecordIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool (*still)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"linked to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         [](const fs::path& f) { return fs::is_symlink(f); }},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         [](const fs::path& f) { return fs::is_fifo(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pack pack;
+        const fs::path data = pack.dir() / "data";
+        fs::create_directories(data);
+        const fs::path record = data / "flash.json";
+        c.make(record);
+        if (::testing::Test::HasFatalFailure()) return;
+        auto run = DriverRun::run({"--app-dir", pack.dir().string(), "--data-dir", data.string()},
+                                  "wait 3000\nkey back\nwait 500\ntap yesBtn\nwait 500\nquit\n", hangSeconds);
+        EXPECT_FALSE(run.timedOut) << "hung";
+        EXPECT_EQ(run.exitCode, 0) << run.text();
+        EXPECT_TRUE(run.has("log store: record \"flash\" at " + record.string() +
+                            " cannot be read (Not a regular file)"))
+            << run.text();
+        EXPECT_TRUE(run.has("log got SO savedData 0 false")) << run.text();
+        EXPECT_TRUE(run.has("log saving Data 0 true")) << run.text();
+        EXPECT_TRUE(run.has("log store: cannot save record \"flash\"")) << run.text();
+        EXPECT_TRUE(c.still(record)) << "left as it was";
+    }
+}
+
 }  // namespace

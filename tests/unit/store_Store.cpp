@@ -1,12 +1,16 @@
 #include "runtime/io/Store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "runtime/io/Limits.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -119,4 +123,126 @@ TEST(Store, FlushThatCannotWriteReportsAndKeepsValues) {
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(anyLogContains(t, "flash"));
     EXPECT_EQ(store->get("letterId"), 1);
+}
+
+namespace {
+
+std::string kindOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISDIR(st.st_mode)) return "folder";
+    return "file " + std::to_string(st.st_size);
+}
+
+}  // namespace
+
+// Whatever stands where the record belongs but cannot be read is logged, read as empty and never
+// replaced: a save is refused, so nothing it might hold is lost, and nothing hangs or fills memory.
+TEST(Store, RecordThatCannotBeReadIsLoggedAndNeverSavedOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "Not a regular file"},
+        {"a link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "Not a regular file"},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+         "Is a directory"},
+        {"a link to itself", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); },
+         "Too many levels of symbolic links"},
+        {"a record of a megabyte",
+         [](const std::filesystem::path& f) {
+             writeFile(f, "{\"letterId\": 3, \"pad\": \"" + std::string(1 << 20, ' ') + "\"}");
+         },
+         "File too large"},
+        {"an array 100000 deep",
+         [](const std::filesystem::path& f) {
+             writeFile(f, std::string(100000, '[') + std::string(100000, ']'));
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        const auto file = std::filesystem::path(t.dataDir()) / "flash.json";
+        c.make(file);
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::string before = kindOf(file);
+
+        auto store = rt::Store::open("flash");
+        EXPECT_TRUE(store->data().empty());
+        EXPECT_FALSE(store->writable());
+        EXPECT_TRUE(anyLogContains(t, "store: record \"flash\" at " + file.string() + " cannot be read (" + c.why))
+            << (t.logLines().empty() ? "" : t.logLines().front());
+        store->set("letterId", 1);
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(anyLogContains(t, "store: cannot save record \"flash\""));
+        EXPECT_EQ(kindOf(file), before) << "what stands there is kept";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(t.dataDir()) / "flash.json.tmp"));
+    }
+}
+
+// A record the user may not read (mode 000) is someone's record all the same: run without the
+// root's override, the store logs it and keeps it.
+TEST(Store, RecordWithoutReadPermissionIsKept) {
+    TestRuntime t;
+    const auto folder = std::filesystem::path(t.dataDir());
+    const auto file = folder / "flash.json";
+    const std::string record = "{\"letterId\": 4, \"feedbacked\": true}";
+    writeFile(file, record);
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root reads any file; an ordinary user meets the refusal a real user would.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        auto store = rt::Store::open("flash");
+        if (!store->data().empty() || store->writable()) ::_exit(4);
+        if (!anyLogContains(t, "cannot be read (Permission denied)")) ::_exit(5);
+        store->set("letterId", 0);
+        ::_exit(store->flush() ? 6 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no user to switch to, 4: read or writable, 5: not logged, 6: saved over";
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(readFile(file), record);
+}
+
+TEST(Store, RecordNestedTooDeepReadsEmptyAndTheNextSaveReplacesIt) {
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    auto deep = [](int levels, char open, char close) {
+        return std::string(levels, open) + std::string(levels, close);
+    };
+    const Case cases[] = {
+        {"{\"letterId\": 2, \"a\": " + deep(rt::limits::storeRecordDepth - 1, '[', ']') + "}", true},
+        {"{\"letterId\": 2, \"a\": " + deep(rt::limits::storeRecordDepth, '[', ']') + "}", false},
+        {"{\"letterId\": 2, \"a\": " + deep(20000, '[', ']') + "}", false},
+        {"{\"a\": \"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\", \"letterId\": 2}", true},
+        {"{\"a\": \"\\\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\", \"letterId\": 2}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        TestRuntime t;
+        const auto file = std::filesystem::path(t.dataDir()) / "flash.json";
+        writeFile(file, c.text);
+        auto store = rt::Store::open("flash");
+        EXPECT_EQ(store->get("letterId").is_number(), c.parses);
+        EXPECT_EQ(anyLogContains(t, "nested deeper than"), !c.parses);
+        EXPECT_TRUE(store->writable());
+        store->set("letterId", 3);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(rt::Store::open("flash")->get("letterId"), 3);
+    }
 }
