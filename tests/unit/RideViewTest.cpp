@@ -44,11 +44,18 @@ rt::Point centre(const rt::DisplayObject& object, const rt::Stage& stage) {
 
 class RideScreen {
   public:
-    explicit RideScreen(const std::string& rideFile = "ride.xml") : app_(rideFile), runtime_(options(app_)) {
+    // `missingPicture`: a picture of the content file that is renamed to one that does not exist.
+    explicit RideScreen(const std::string& rideFile = "ride.xml", const std::string& missingPicture = "")
+        : app_(rideFile), runtime_(options(app_)) {
         Model::stg = runtime_.runtime().stagePtr();
         Device::Width = 600;
         Device::Height = 1000;
-        Model::setContent(Model::parse(readFile(app_.contentPath())));
+        std::string content = readFile(app_.contentPath());
+        if (!missingPicture.empty()) {
+            for (auto at = content.find(missingPicture); at != std::string::npos; at = content.find(missingPicture))
+                content.replace(at, missingPicture.size(), "Pics/missing.png");
+        }
+        Model::setContent(Model::parse(content));
         Model::currentView = "rideView";
         view = std::make_shared<RideView>();
         for (const char* type : {RideView::HOME_CLICK, RideView::START_CLICK, RideView::GAME_OVER})
@@ -320,6 +327,25 @@ TEST_F(RideViewTest, UnplayableSetsAreSkippedOrPlayedWithTheLettersThereAre) {
         EXPECT_EQ(s.view->state(), RideView::State::result);
         EXPECT_TRUE(s.rt().logged("saving Data 1 false"));
     }
+}
+
+TEST_F(RideViewTest, APictureThatCannotBeShownIsLeftOutAndTheGameStillEnds) {
+    // The kite is C's third picture and E's only one.
+    RideScreen s("ride.xml", "Pics/kite.png");
+    s.playToTheStop();
+    s.rt().advance(9000);
+    EXPECT_TRUE(s.rt().logged("track: Image not found: Assets/Images/Pics/missing.png"));
+    EXPECT_FALSE(s.item("word_2_3"));
+    EXPECT_FALSE(s.item("word_4_1"));
+    EXPECT_EQ(s.items(), 10);
+    EXPECT_EQ(s.view->totalItems, 10);
+    std::vector<std::string> names;
+    for (const auto& child : s.view->children())
+        if (child->name().rfind("word_", 0) == 0) names.push_back(child->name());
+    for (const auto& name : names) s.drop(*s.item(name), name[5] - '0');
+    s.rt().advance(1100);
+    EXPECT_EQ(s.view->state(), RideView::State::result);
+    EXPECT_EQ(s.dispatched.back(), RideView::GAME_OVER);
 }
 
 TEST_F(RideViewTest, AStopBeforeEveryLetterIsSpokenStillScattersAllFive) {

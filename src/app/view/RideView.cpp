@@ -407,11 +407,28 @@ void RideView::makeItem(int slot, int k, pugi::xml_node letter, const std::vecto
     item->box->addEventListener(rt::Event::MOUSE_DOWN, guard([this, weak](rt::Event&) {
                                     if (auto it = weak.lock()) onObjPress(it);
                                 }));
+    // A picture that cannot be shown could never be dragged home: the game goes on without it.
+    item->box->addEventListener(ObjectBox::FAILED, guard([this, weak](rt::Event&) {
+                                    if (auto it = weak.lock()) dropMissing(it);
+                                }));
     items_.push_back(item);
     ++totalItems;
     after(delay, [this, weak, target] {
         if (auto it = weak.lock()) setFlyObject(it, target);
     });
+}
+
+void RideView::dropMissing(const std::shared_ptr<Item>& item) {
+    if (state_ != State::placing || item->landed) return;
+    if (item->box == selectedObj) {
+        selectedObj->stopDrag();
+        selectedObj.reset();
+    }
+    removeChild(item->box.get());
+    std::erase(items_, item);
+    --totalItems;
+    // Nothing left to land: this was what the result waited for.
+    if (items_.empty() && score == totalItems && !resultShown_) showResult();
 }
 
 void RideView::setFlyObject(const std::shared_ptr<Item>& item, rt::Point target) {

@@ -111,6 +111,7 @@ class RideView : public Screen {
     double labelAlpha(int slot) const;
     void makeItem(int slot, int k, pugi::xml_node letter, const std::vector<pugi::xml_node>& pictures,
                   const std::vector<pugi::xml_node>& words, const std::vector<int>& order);
+    void dropMissing(const std::shared_ptr<Item>& item);
     void setFlyObject(const std::shared_ptr<Item>& item, rt::Point target);
     void onObjPress(const std::shared_ptr<Item>& item);
     void onObjRelease();
