@@ -126,6 +126,7 @@ void Main::initMenu() {
     addFooter();
     playBackgroundMusic();
     addEventListener("GAME_OVER", guard([](rt::Event&) { log("onGameOver..."); }));
+    keepDialogOnTop();
 }
 
 void Main::playBackgroundMusic() {
@@ -157,6 +158,7 @@ void Main::addMenuItems() {
         box->addEventListener(rt::Event::CLICK, guard([this](rt::Event& e) { onMenuSelect(e); }));
         menuBoxes_.push_back(box);
     }
+    keepDialogOnTop();
 }
 
 void Main::onMenuSelect(rt::Event& event) {
@@ -182,8 +184,7 @@ bool Main::openScreen(int menuId) {
     view->addEventListener("START_GRID", [](rt::Event&) {});
     if (menuId != lettersMenuId)
         view->addEventListener("RELEARN", guard([this](rt::Event&) { onRelearn(); }));
-    // Shell dialogs stay above whatever opens after them.
-    if (dialog_ && dialog_->parent() == this) setChildIndex(dialog_.get(), numChildren() - 1);
+    keepDialogOnTop();
     return true;
 }
 
@@ -208,6 +209,7 @@ void Main::onRelearn() {
 void Main::addFooter() {
     const double W = Device::Width, H = Device::Height;
     menuBar_ = std::make_shared<MenuBar>();
+    menuBar_->setName("menuBar");
     addChild(menuBar_);
 
     infoBtn_ = std::make_shared<Info>();
@@ -248,6 +250,12 @@ void Main::onVolumeClick() {
     musicPlayer_->setVolume(volumeBtn_->currentFrame() == 1 ? 1 : 0);
 }
 
+// A prompt opened during the splash (or over a screen) must not end up under what is built after
+// it: nobody could answer it, and the back key would wait on it for the rest of the run.
+void Main::keepDialogOnTop() {
+    if (dialog_ && dialog_->parent() == this) setChildIndex(dialog_.get(), numChildren() - 1);
+}
+
 void Main::removeDialog() {
     if (dialog_) removeChild(dialog_.get());
     dialog_.reset();
@@ -272,6 +280,7 @@ void Main::openInfoPanel() {
     infoPanel_->setIcons(menuBar_->ratingIcons);
     infoPanel_->addEventListener(AppRating::CLOSE, guard([this](rt::Event&) { closeInfoPanel(); }));
     setChildIndex(menuBar_.get(), numChildren() - 1);
+    keepDialogOnTop();
 }
 
 void Main::closeInfoPanel() {
@@ -282,6 +291,19 @@ void Main::closeInfoPanel() {
     infoPanel_.reset();
     infoOpen_ = false;
     menuBar_->ratingIcons->gotoAndStop(1);
+    lowerMenuBar();
+}
+
+// Back to its place under the menu entries, where the panel found it: raised, its grass would
+// cover the lowest entry.
+void Main::lowerMenuBar() {
+    int below = -1;
+    for (const auto& box : menuBoxes_) {
+        int at = getChildIndex(box.get());
+        if (at >= 0 && (below < 0 || at < below)) below = at;
+    }
+    if (below < 0) return;
+    if (getChildIndex(menuBar_.get()) > below) setChildIndex(menuBar_.get(), below);
 }
 
 void Main::onBack(rt::Event& event) {
@@ -319,11 +341,21 @@ void Main::showFeedbackAlert() {
     addChild(dialog_);
 }
 
+// The feedback page leaves the app: like every such link it waits for the grown-up check. Only
+// its right answer counts as having agreed to give feedback.
 void Main::onOK(rt::Event&) {
     removeDialog();
-    SO::feedbacked = true;
-    SO::saveData();
-    rt::Runtime::get().application().navigateToURL(Model::findText("FeedbackURL"), "_blank");
+    dialog_ = std::make_shared<AlertView>();
+    dialog_->addEventListener(AlertView::YES, guard([this](rt::Event&) {
+                                  removeDialog();
+                                  SO::feedbacked = true;
+                                  SO::saveData();
+                                  rt::Runtime::get().application().navigateToURL(
+                                      Model::findText("FeedbackURL"), "_blank");
+                              }));
+    dialog_->addEventListener(AlertView::NO, guard([this](rt::Event&) { removeDialog(); }));
+    dialog_->parentValidate();
+    addChild(dialog_);
 }
 
 void Main::onLater(rt::Event&) {

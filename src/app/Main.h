@@ -55,6 +55,8 @@ class Main : public rt::Container {
     void openInfoPanel();
     void closeInfoPanel();
     void onVolumeClick();
+    void keepDialogOnTop();
+    void lowerMenuBar();
     void removeDialog();
     void checkFeedback();
     void showFeedbackAlert();

@@ -109,15 +109,18 @@ TEST(ShellInfoPanel, MoreAppsBoxesAreCentredAndSpacedByTwoHundred) {
     EXPECT_EQ(seen, 3) << run.text();
 }
 
-TEST(ShellInfoPanel, AfterThePanelClosesTheBarOverTheLowestEntryLetsItsTapsThrough) {
+TEST(ShellInfoPanel, AfterThePanelClosesTheBarIsBackBelowTheEntriesAndTheLowestTakesItsTaps) {
     auto peek = DriverRun::run(options, "wait 1500\ntap infoBtn\ntree txt\n");
     auto factors = factorsAsked(peek);
     ASSERT_EQ(factors.size(), 1u) << peek.text();
 
-    // The panel raises the bar above the entries; its grass overlaps the lowest entry's lower half.
+    // The panel raises the bar above everything; the bar's grass reaches up into the lowest entry.
     auto run = DriverRun::run(options, "wait 1500\ntap infoBtn\ntype " + product(factors[0]) +
-                                           "\nkey enter\nwait 100\ntap closeBtn\nwait 100\ntree menu_5\n"
+                                           "\nkey enter\nwait 100\ntap closeBtn\nwait 100\ntree\n"
                                            "tap 300 940\nwait 100\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
+    int bar = run.indexOf("tree     menuBar ");
+    ASSERT_GE(bar, 0) << run.text();
+    EXPECT_LT(bar, run.indexOf("tree     menu_5 ")) << "drawn under the entries again: " << run.text();
     EXPECT_TRUE(run.has("log menu id not found")) << run.text();
 }

@@ -4,8 +4,8 @@
 #include "runtime/display/Drawing.h"
 
 MenuBar::MenuBar() {
-    // The grass is decoration: once the bar has been raised above the menu entries (the info panel
-    // does that), taps on it must still reach the lowest entry.
+    // The grass is decoration and never takes a tap: while the info panel is open the bar lies
+    // above it, and what lies under the grass stays reachable.
     addChild(rt::Drawing::fromLibrary("Assets/Library/MenuBar_bar.svg"))->setMouseEnabled(false);
     ratingIcons = std::make_shared<RatingIcons>();
     ratingIcons->setName("ratingIcons");
