@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -16,7 +17,8 @@ class ShellFeedback : public ::testing::Test {
     void SetUp() override {
         dataDir_ =
             fs::temp_directory_path() /
-            ("abcplay-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("abcplay-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(getpid()));
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "BuildInfo.h"
 #include "support/DriverRun.h"
@@ -104,14 +105,23 @@ TEST(StartUp, BackgroundSilencesAndForegroundRestores) {
     EXPECT_GT(awake, normal) << run.text();
 }
 
-// The store is written by the feedback prompt's "OK"; a second run on the same data folder reads
-// the answer back and lets the back key exit at once.
+// The store is written by the feedback prompt's "OK" once the grown-up check after it is passed; a
+// second run on the same data folder reads the answer back and lets the back key exit at once.
 TEST(StartUp, StoreSurvivesARestartOnTheSameDataFolder) {
     AppFolder app("english.xml");
     Folder data("data");
-    const std::vector<std::string> options = withApp(app, {"--data-dir", data.path().string()});
+    const std::vector<std::string> options = withApp(app, {"--data-dir", data.path().string(), "--seed", "3"});
+    const std::string toCheck = "wait 500\nkey back\nwait 500\ntap yesBtn\nwait 100\n";
 
-    auto first = DriverRun::run(options, "wait 500\nkey back\nwait 500\ntap yesBtn\nwait 500\nquit\n");
+    // With one seed every run asks the same factors: a first run reads them.
+    auto peek = DriverRun::run(options, toCheck + "tree txt\nquit\n");
+    std::smatch factors;
+    const std::string asked = peek.text();
+    ASSERT_TRUE(std::regex_search(asked, factors, std::regex(R"(Please enter (\d)x(\d) in the box below)")))
+        << asked;
+    const std::string answer = std::to_string(std::stoi(factors[1]) * std::stoi(factors[2]));
+
+    auto first = DriverRun::run(options, toCheck + "type " + answer + "\nkey enter\nwait 500\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.text();
     EXPECT_TRUE(first.has("log got SO savedData 0 false")) << first.text();
     EXPECT_TRUE(first.has("log saving Data 0 true")) << first.text();
