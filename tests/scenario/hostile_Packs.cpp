@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "support/DriverRun.h"
@@ -265,7 +266,8 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
 }
 
 // The store in the user's folder replaced by something that is no record: the back key on the menu
-// reads it (logged, read as empty), "OK" saves (refused, logged), and it is left as it was.
+// reads it (logged, read as empty), "OK" and the grown-up check save (refused, logged), and it is
+// left as it was.
 TEST(HostilePacks, AStoreThatIsNoRecordIsRefusedAndLeftAlone) {
     struct Case {
         const char* name;
@@ -286,8 +288,17 @@ TEST(HostilePacks, AStoreThatIsNoRecordIsRefusedAndLeftAlone) {
         const fs::path record = data / "flash.json";
         c.make(record);
         if (::testing::Test::HasFatalFailure()) return;
-        auto run = DriverRun::run({"--app-dir", pack.dir().string(), "--data-dir", data.string()},
-                                  "wait 3000\nkey back\nwait 500\ntap yesBtn\nwait 500\nquit\n", hangSeconds);
+        // "OK" leads to the grown-up check; with one seed a first run reads the factors it asks.
+        const std::vector<std::string> options = {"--app-dir", pack.dir().string(), "--data-dir", data.string(),
+                                                  "--seed", "3"};
+        const std::string toCheck = "wait 3000\nkey back\nwait 500\ntap yesBtn\nwait 100\n";
+        const std::string asked = DriverRun::run(options, toCheck + "tree txt\nquit\n", hangSeconds).text();
+        std::smatch factors;
+        ASSERT_TRUE(std::regex_search(asked, factors, std::regex(R"(Please enter (\d)x(\d) in the box below)")))
+            << asked;
+        const std::string answer = std::to_string(std::stoi(factors[1]) * std::stoi(factors[2]));
+        auto run = DriverRun::run(options, toCheck + "type " + answer + "\nkey enter\nwait 500\nquit\n",
+                                  hangSeconds);
         EXPECT_FALSE(run.timedOut) << "hung";
         EXPECT_EQ(run.exitCode, 0) << run.text();
         EXPECT_TRUE(run.has("log store: record \"flash\" at " + record.string() +
