@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@
 #include "support/DriverRun.h"
 
 // The shipped Hindi pack (packs/hi) through the driver: the letter grid, a conjunct's slide, a word
-// whose reph and short i-sign only come out right when the text is shaped, the ride and bingo.
+// whose reph and short i-sign only come out right when the text is shaped, the ride, bingo and
+// popping.
 
 namespace {
 
@@ -247,6 +248,49 @@ TEST(HindiPackScenario, MixedBingoExplanationSaysEachBoxsLetterAgain) {
         if (p.rfind("Letters/", 0) == 0 || p == "BingoSounds/SoundsAs.mp3") explained.push_back(p);
     ASSERT_GE(explained.size(), entries.size());
     EXPECT_EQ(std::vector<std::string>(explained.begin(), explained.begin() + 12), entries);
+}
+
+// Popping over the pack: a gun whose letter is a conjunct shows it from the clip in the small
+// style (the clip as tall as the small text size, 20); every other gun shows a game letter's
+// Description as text. Seeds are tried until a conjunct comes up on a gun.
+TEST(HindiPackScenario, GunWithAConjunctShowsItFromTheClipInTheSmallStyle) {
+    pugi::xml_document data;
+    ASSERT_TRUE(data.load_file((pack + "/Assets/xml/data.xml").c_str()));
+    std::vector<std::string> descriptions;
+    for (auto l : data.child("App").child("AlphabetDataRoot").children("Letter"))
+        if (std::string(l.attribute("EligibleForGame").value()) == "1") descriptions.push_back(l.child("Description").text().get());
+    const std::vector<std::string> conjuncts = {"क्ष", "त्र", "ज्ञ", "श्र"};
+
+    int special = 0;
+    for (int seed = 1; seed <= 20 && special == 0; ++seed) {
+        SCOPED_TRACE(seed);
+        auto run = DriverRun::run({"--app-dir", pack, "--seed", std::to_string(seed)},
+                                  "wait 4000\ntap menu_3\nwait 500\ntap playIcon\nwait 100\ntree\n");
+        ASSERT_EQ(run.exitCode, 0) << run.text();
+        auto nodes = letters::treeNodes(run);
+        int guns = 0;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].name != "txtBox") continue;
+            ++guns;
+            std::vector<letters::Node> inside;
+            for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) inside.push_back(nodes[j]);
+            auto clip = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.className == "Let1"; });
+            ASSERT_FALSE(inside.empty());
+            if (clip != inside.end()) {
+                auto glyph = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.name == "glyph"; });
+                ASSERT_NE(glyph, inside.end());
+                EXPECT_NE(std::find(conjuncts.begin(), conjuncts.end(), glyph->text), conjuncts.end()) << glyph->text;
+                EXPECT_DOUBLE_EQ(clip->h, 20);
+                EXPECT_EQ(inside[0].text, " ");
+                ++special;
+            } else {
+                EXPECT_NE(std::find(descriptions.begin(), descriptions.end(), unescaped(inside[0].text)), descriptions.end())
+                    << inside[0].text;
+            }
+        }
+        EXPECT_EQ(guns, 4) << run.text();
+    }
+    EXPECT_GT(special, 0) << "no conjunct came up on a gun in 20 games";
 }
 
 }  // namespace
