@@ -8,6 +8,10 @@
 
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/audio/Mp3File.h"
+#include "runtime/io/ImageLoader.h"
+#include "runtime/io/Limits.h"
+#include "runtime/io/RegularFile.h"
+#include "runtime/render/SvgDocument.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +55,16 @@ std::string MediaCheck::drawing(const std::string& file) {
         }
         if (error) g_error_free(error);
     }
+    if (problem.empty()) {
+        // And the app's own limits (size, nesting), through the loader's own read.
+        rt::RegularFile::Read text = rt::RegularFile::read(file, rt::limits::textFileBytes);
+        std::string why;
+        if (!text.ok) {
+            problem = "SVG cannot be read: " + text.error;
+        } else if (!rt::SvgDocument::parse(text.data, &why)) {
+            problem = "SVG the app refuses: " + why;
+        }
+    }
     return cache_[key] = problem;
 }
 
@@ -61,10 +75,14 @@ std::string MediaCheck::bitmap(const std::string& file) {
     if (problem.empty()) {
         if (ObjectBox::isDrawing(file)) {
             problem = "must be a bitmap (PNG or JPEG), not SVG";
-        } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
-            SDL_FreeSurface(s);
         } else {
-            problem = std::string("bitmap does not decode: ") + IMG_GetError();
+            // The app's own decoder: what it refuses (too large, not PNG or JPEG), the checker reports.
+            std::string why;
+            if (SDL_Surface* s = rt::ImageLoader::decodeFile(file, why)) {
+                SDL_FreeSurface(s);
+            } else {
+                problem = "bitmap does not decode: " + why;
+            }
         }
     }
     return cache_[key] = problem;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
 #include "app/utils/Device.h"
 #include "app/view/BackGround.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "support/TestRuntime.h"
 
@@ -44,6 +50,50 @@ TEST(BackGround, AMissingPictureLeavesItEmpty) {
     runtime.advance(100);
     EXPECT_EQ(tiler->numChildren(), 0);
     Device::Width = Device::Height = 0;
+}
+
+// A one-pixel picture would take some 800,000 tiles: it is repeated into a larger tile first, so a
+// few dozen cover the stage, and they still cover all of it.
+TEST(BackGround, ATinyPictureCoversTheStageWithFewTiles) {
+    namespace fs = std::filesystem;
+    const fs::path app = fs::temp_directory_path() / ("abcplay-tiny-tile-" + std::to_string(::getpid()));
+    fs::create_directories(app / "Assets/Images");
+    const std::string onePixelPng(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+        "\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\x30\x68\x38\xf0\x1f\x00\x04\xc4"
+        "\x02\x70\x36\x8a\x07\x19\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        70);
+    std::ofstream(app / "Assets/Images/dot.png", std::ios::binary) << onePixelPng;
+    TestRuntime::Options o;
+    o.appDir = app.string();
+    o.stageWidth = 720;
+    o.stageHeight = 1280;
+    TestRuntime runtime(o);
+    Device::Width = 720;
+    Device::Height = 1280;
+    auto tiler = std::make_shared<BackGround>();
+    runtime.stage().addChild(tiler);
+    tiler->init("Assets/Images/dot.png");
+    runtime.advance(100);
+
+    ASSERT_GT(tiler->numChildren(), 0);
+    EXPECT_LE(tiler->numChildren(), 100);
+    double right = 0, bottom = 0;
+    for (const auto& tile : tiler->children()) {
+        right = std::max(right, tile->x() + tile->width());
+        bottom = std::max(bottom, tile->y() + tile->height());
+        auto* bitmap = dynamic_cast<rt::Bitmap*>(tile.get());
+        ASSERT_TRUE(bitmap && bitmap->image());
+        EXPECT_EQ(bitmap->image(), dynamic_cast<rt::Bitmap*>(tiler->children().front().get())->image())
+            << "one picture for all tiles";
+    }
+    EXPECT_GE(right, 720);
+    EXPECT_GE(bottom, 1280);
+    EXPECT_DOUBLE_EQ(tiler->children().front()->x(), -100);
+    EXPECT_DOUBLE_EQ(tiler->children().front()->y(), -100);
+
+    Device::Width = Device::Height = 0;
+    fs::remove_all(app);
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ Decoded decode(const std::string& path) {
 
 }  // namespace
 
+SDL_Surface* ImageLoader::decodeFile(const std::string& path, std::string& error, bool* refused) {
+    Decoded decoded = decode(path);
+    error = decoded.error;
+    if (refused) *refused = decoded.refused;
+    return decoded.surface;
+}
+
 void ImageLoader::load(const std::string& relativePath) {
     unsigned generation = ++generation_;
     auto deliver = guard([this, generation](std::shared_ptr<Image> image, const std::string& error,

@@ -5,6 +5,8 @@
 
 #include "runtime/event/EventDispatcher.h"
 
+struct SDL_Surface;
+
 namespace rt {
 
 class Image;
@@ -16,6 +18,11 @@ public:
     void load(const std::string& relativePath);
     void close();
     const std::shared_ptr<Image>& image() const { return image_; }
+
+    // Decodes one file (a full path) the way load() does, on the calling thread: only a regular
+    // PNG or JPEG within the picture limits. Returns the surface (the caller frees it), or nullptr
+    // with the reason in `error`; `refused` tells a file that is there but not taken.
+    static SDL_Surface* decodeFile(const std::string& path, std::string& error, bool* refused = nullptr);
 
 private:
     std::shared_ptr<Image> image_;
