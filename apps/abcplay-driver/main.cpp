@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
         if (!ok) {
-            std::printf("0 error bad option %s\n", arg.c_str());
+            std::printf("0 error bad option %s\n", rt::HeadlessBackend::printable(arg).c_str());
             std::fputs(usage, stderr);
             return 2;
         }
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     if (!scriptPath.empty() && scriptPath != "-") {
         file.open(scriptPath);
         if (!file) {
-            std::printf("0 error cannot read script %s\n", scriptPath.c_str());
+            std::printf("0 error cannot read script %s\n", rt::HeadlessBackend::printable(scriptPath).c_str());
             return 2;
         }
     }

@@ -102,6 +102,28 @@ TEST(DriverTestScene, KeysSwipesActivationAndExit) {
     EXPECT_EQ(DriverRun::timeOf(run.lines.back()), 200) << "two strokes of 100 ms each";
 }
 
+// A finger resting on the panel (a palm on the tablet's edge) leaves other fingers free: their taps
+// and swipes work, and the resting finger's own tap comes when it lifts.
+TEST(DriverTestScene, FingersPressTapAndSwipeEachOnTheirOwn) {
+    auto run = DriverRun::run(testScene,
+                              "finger 1 down 170 335\n"  // panel/item
+                              "finger 2 down 150 140\n"  // okBtn
+                              "wait 50\n"
+                              "finger 2 up 150 140\n"
+                              "finger 3 down 300 850\n"
+                              "wait 40\n"
+                              "finger 3 move 380 850\n"
+                              "wait 40\n"
+                              "finger 3 up 460 850\n"
+                              "finger 1 move 172 338\n"
+                              "finger 1 up 172 338\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_EQ(run.events(),
+              (std::vector<std::string>{"log activated", "idle keepAwake", "log okBtn tapped",
+                                        "url https://abcplay.example/ok", "log swipe 1 0", "log panel/item tapped"}))
+        << run.text();
+}
+
 TEST(DriverTestScene, ScriptErrorsStopTheRunWithNonZeroExit) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"frobnicate 3", "unknown command"},
@@ -112,6 +134,9 @@ TEST(DriverTestScene, ScriptErrorsStopTheRunWithNonZeroExit) {
         {"wait -5", "wait"},
         {"swipe sideways", "sideways"},
         {"drag 1 2 3", "drag"},
+        {"finger 0 down 1 2", "finger"},
+        {"finger 1 press 1 2", "finger"},
+        {"finger 1.5 up 1 2", "finger"},
     };
     for (const auto& [command, mention] : cases) {
         SCOPED_TRACE(command);

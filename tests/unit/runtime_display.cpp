@@ -204,3 +204,123 @@ TEST_F(StageInput, SwipeRecognitionFromTouchStrokes) {
         area->removeEventListener(id);
     }
 }
+
+// Listeners that take the pressed object or its ancestors off the stage while the stage is still
+// working on the release: nothing the stage looks at afterwards may be gone, and a target taken
+// off the stage gets no tap.
+TEST_F(StageInput, ReleaseListenersMayRemoveWhatThePointerHit) {
+    enum class Removes { parent, grandparent, screen };
+    enum class On { targetUp, stageUp, targetDown };
+    struct Case {
+        Removes removes;
+        On on;
+        bool touch;
+    };
+    const Case cases[] = {
+        {Removes::parent, On::targetUp, false},       {Removes::grandparent, On::targetUp, false},
+        {Removes::screen, On::targetUp, false},       {Removes::grandparent, On::stageUp, false},
+        {Removes::grandparent, On::targetDown, false}, {Removes::grandparent, On::targetUp, true},
+        {Removes::screen, On::stageUp, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        stage->setInputMode(InputMode::gesture);
+        // screen > arrow > face > dot; only the dot is held from outside the tree.
+        auto screen = std::make_shared<Container>();
+        auto arrow = std::make_shared<Container>();
+        auto face = std::make_shared<Container>();
+        std::shared_ptr<DisplayObject> dot = box(300, 100, "dot");
+        face->addChild(dot);
+        arrow->addChild(face);
+        screen->addChild(arrow);
+        stage->addChild(screen);
+        std::weak_ptr<Container> victimAlive = c.removes == Removes::parent        ? face
+                                               : c.removes == Removes::grandparent ? arrow
+                                                                                   : screen;
+        Container* victim = c.removes == Removes::parent        ? face.get()
+                            : c.removes == Removes::grandparent ? arrow.get()
+                                                                : screen.get();
+        auto removeVictim = [victim](Event&) { victim->removeFromParent(); };
+        arrow.reset();
+        face.reset();
+        screen.reset();
+
+        int clicks = 0, swipes = 0;
+        dot->addEventListener(Event::CLICK, [&](Event&) { ++clicks; });
+        stage->addEventListener(Event::SWIPE, [&](Event&) { ++swipes; });
+        ListenerId stageListener = 0;
+        if (c.on == On::targetUp) dot->addEventListener(Event::MOUSE_UP, removeVictim);
+        if (c.on == On::targetDown) dot->addEventListener(Event::MOUSE_DOWN, removeVictim);
+        if (c.on == On::stageUp) stageListener = stage->addEventListener(Event::MOUSE_UP, removeVictim);
+
+        stage->pointerDown(50, 50, 0, c.touch);
+        stage->pointerUp(c.touch ? 250 : 50, 50, 100);
+
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(swipes, c.touch ? 1 : 0);  // the stroke's start left the stage: the stage has it
+        EXPECT_TRUE(victimAlive.expired());
+        EXPECT_EQ(dot->stage(), nullptr);
+        EXPECT_EQ(stage->numChildren(), c.removes == Removes::screen ? 0 : 1);
+        stage->removeEventListeners(Event::SWIPE);
+        if (stageListener) stage->removeEventListener(stageListener);
+        stage->removeChildren();
+    }
+}
+
+TEST_F(StageInput, AChildThatOutlivesItsContainerHasNoParent) {
+    std::shared_ptr<DisplayObject> dot = box(10, 10, "dot");
+    {
+        auto holder = std::make_shared<Container>();
+        holder->addChild(dot);
+        stage->addChild(holder);
+        stage->removeChild(holder.get());
+    }
+    EXPECT_EQ(dot->parent(), nullptr);
+    EXPECT_EQ(dot->stage(), nullptr);
+    EXPECT_DOUBLE_EQ(dot->localToGlobal({1, 2}).y, 2);
+}
+
+// A resting finger (a palm on the edge) does not block another finger: each finger's press, drag,
+// tap and swipe are its own, and events name their finger.
+TEST_F(StageInput, EachFingerHasItsOwnPressTapDragAndSwipe) {
+    stage->setInputMode(InputMode::gesture);
+    auto palmArea = stage->addChild(box(100, 1000, "edge"));
+    auto button = stage->addChild(box(100, 100, "button"));
+    button->setX(300);
+    auto piece = stage->addChild(box(50, 50, "piece"));
+    piece->setX(300);
+    piece->setY(400);
+    std::vector<std::string> seen;
+    for (auto& o : {palmArea, button, piece}) {
+        for (const char* type : {Event::MOUSE_DOWN, Event::MOUSE_UP, Event::CLICK, Event::SWIPE}) {
+            o->addEventListener(type, [&seen, o = o.get(), type](Event& e) {
+                if (e.currentTarget() == o) seen.push_back(o->name() + ":" + type + "#" + std::to_string(e.touchPointId));
+            });
+        }
+    }
+    piece->addEventListener(Event::MOUSE_DOWN, [p = piece.get()](Event&) { p->startDrag(); });
+
+    stage->pointerDown(50, 500, 0, true, 1);    // the palm rests
+    stage->pointerDown(350, 50, 10, true, 2);   // a tap with another finger
+    stage->pointerUp(352, 52, 60, 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"edge:mouseDown#1", "button:mouseDown#2", "button:mouseUp#2",
+                                              "button:click#2"}));
+
+    seen.clear();
+    stage->pointerDown(310, 410, 100, true, 3);  // grabs the piece
+    stage->pointerMove(60, 520, 700, 1);        // the palm shifts: the piece stays
+    EXPECT_DOUBLE_EQ(piece->x(), 300);
+    stage->pointerMove(410, 610, 800, 3);
+    EXPECT_DOUBLE_EQ(piece->x(), 400);
+    EXPECT_DOUBLE_EQ(piece->y(), 600);
+    piece->stopDrag();
+    stage->pointerUp(410, 610, 900, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"piece:mouseDown#3", "piece:mouseUp#3", "piece:click#3"}));
+
+    seen.clear();
+    stage->pointerDown(320, 20, 1000, true, 2);  // a quick stroke beside the resting palm
+    stage->pointerUp(320, 220, 1100, 2);
+    stage->pointerUp(60, 520, 1200, 1);          // the palm lifts where it came down: its own tap
+    EXPECT_EQ(seen, (std::vector<std::string>{"button:mouseDown#2", "button:gestureSwipe#2", "edge:mouseUp#1",
+                                              "edge:click#1"}));
+}

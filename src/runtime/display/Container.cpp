@@ -49,6 +49,10 @@ std::shared_ptr<DisplayObject> hit(const std::shared_ptr<DisplayObject>& object,
 
 }  // namespace
 
+Container::~Container() {
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
 Container::Ptr Container::addChild(Ptr child) { return addChildAt(std::move(child), numChildren()); }
 
 Container::Ptr Container::addChildAt(Ptr child, int index) {

@@ -11,6 +11,10 @@ class Container : public DisplayObject {
 public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
+    Container() = default;
+    // Children that outlive their container (something else holds them) lose their parent.
+    ~Container() override;
+
     // Adding a child that has a parent moves it. Returns the child for chaining.
     Ptr addChild(Ptr child);
     Ptr addChildAt(Ptr child, int index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/TextField.h"
@@ -15,13 +16,18 @@ constexpr double swipeMaxMs = 600;
 }  // namespace
 
 struct Stage::Impl {
-    std::weak_ptr<DisplayObject> pressTarget;
-    std::weak_ptr<DisplayObject> strokeTarget;
-    bool pressed = false;
-    bool strokeTouch = false;
-    double strokeX = 0, strokeY = 0, strokeMs = 0;
+    // One per pointer that is down: what it pressed and where its stroke began.
+    struct Press {
+        std::weak_ptr<DisplayObject> target;
+        bool touch = false;
+        double x = 0, y = 0, ms = 0;
+    };
+    std::map<int, Press> presses;
+    int lastPressed = 0;
+    std::optional<int> dispatching;  // the pointer whose event is being dispatched
 
     std::weak_ptr<DisplayObject> dragged;
+    int dragPointer = 0;
     std::optional<Rect> dragBounds;
     Point dragOffset;
 
@@ -31,6 +37,50 @@ struct Stage::Impl {
     std::vector<std::pair<DisplayObject*, std::weak_ptr<void>>> pendingFrameListeners;
 };
 
+namespace {
+
+// An object and its ancestors, held for the length of a dispatch: a listener may remove any of
+// them, and what the stage compares afterwards must still exist.
+using Chain = std::vector<std::shared_ptr<DisplayObject>>;
+
+Chain chainOf(const std::shared_ptr<DisplayObject>& object) {
+    Chain chain;
+    for (DisplayObject* o = object.get(); o; o = o->parent()) {
+        auto strong = std::static_pointer_cast<DisplayObject>(o->weak_from_this().lock());
+        if (!strong) break;
+        chain.push_back(std::move(strong));
+    }
+    return chain;
+}
+
+bool inChain(const Chain& chain, const DisplayObject* object) {
+    return std::any_of(chain.begin(), chain.end(), [object](const auto& o) { return o.get() == object; });
+}
+
+void fillPointer(Event& e, const DisplayObject& target, double x, double y, int pointer) {
+    e.stageX = x;
+    e.stageY = y;
+    Point local = target.globalToLocal({x, y});
+    e.localX = local.x;
+    e.localY = local.y;
+    e.touchPointId = pointer;
+}
+
+// Marks the pointer being dispatched, for startDrag called from a listener.
+class Dispatching {
+  public:
+    Dispatching(std::optional<int>& slot, int pointer) : slot_(slot), saved_(slot) { slot_ = pointer; }
+    ~Dispatching() { slot_ = saved_; }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+  private:
+    std::optional<int>& slot_;
+    std::optional<int> saved_;
+};
+
+}  // namespace
+
 Stage::Stage(double width, double height) : width_(width), height_(height), impl_(std::make_shared<Impl>()) {}
 
 void Stage::resize(double width, double height) {
@@ -39,26 +89,15 @@ void Stage::resize(double width, double height) {
     markChanged();
 }
 
-static void fillPointer(Event& e, const DisplayObject& target, double x, double y) {
-    e.stageX = x;
-    e.stageY = y;
-    Point local = target.globalToLocal({x, y});
-    e.localX = local.x;
-    e.localY = local.y;
-}
-
-void Stage::pointerDown(double x, double y, double timeMs, bool touch) {
+void Stage::pointerDown(double x, double y, double timeMs, bool touch, int pointer) {
     mouseX_ = x;
     mouseY_ = y;
+    auto impl = impl_;
+    Dispatching mark(impl->dispatching, pointer);
     auto target = hitTarget(x, y);
     if (!target) target = std::static_pointer_cast<DisplayObject>(shared_from_this());
-    impl_->pressTarget = target;
-    impl_->strokeTarget = target;
-    impl_->pressed = true;
-    impl_->strokeTouch = touch;
-    impl_->strokeX = x;
-    impl_->strokeY = y;
-    impl_->strokeMs = timeMs;
+    impl->presses[pointer] = {target, touch, x, y, timeMs};
+    impl->lastPressed = pointer;
 
     auto field = std::dynamic_pointer_cast<TextField>(target);
     if (field && field->type() == TextFieldType::input) {
@@ -67,18 +106,20 @@ void Stage::pointerDown(double x, double y, double timeMs, bool touch) {
         setFocus(nullptr);
     }
     Event e(Event::MOUSE_DOWN, true);
-    fillPointer(e, *target, x, y);
+    fillPointer(e, *target, x, y, pointer);
     target->dispatchEvent(e);
 }
 
-void Stage::pointerMove(double x, double y, double) {
+void Stage::pointerMove(double x, double y, double, int pointer) {
     mouseX_ = x;
     mouseY_ = y;
-    if (auto d = impl_->dragged.lock(); d && d->parent()) {
+    auto impl = impl_;
+    Dispatching mark(impl->dispatching, pointer);
+    if (auto d = impl->dragged.lock(); d && d->parent() && impl->dragPointer == pointer) {
         Point p = d->parent()->globalToLocal({x, y});
-        double nx = p.x - impl_->dragOffset.x, ny = p.y - impl_->dragOffset.y;
-        if (impl_->dragBounds) {
-            const Rect& b = *impl_->dragBounds;
+        double nx = p.x - impl->dragOffset.x, ny = p.y - impl->dragOffset.y;
+        if (impl->dragBounds) {
+            const Rect& b = *impl->dragBounds;
             nx = std::clamp(nx, b.x, b.x + b.w);
             ny = std::clamp(ny, b.y, b.y + b.h);
         }
@@ -88,50 +129,56 @@ void Stage::pointerMove(double x, double y, double) {
     auto target = hitTarget(x, y);
     if (!target) target = std::static_pointer_cast<DisplayObject>(shared_from_this());
     Event e(Event::MOUSE_MOVE, true);
-    fillPointer(e, *target, x, y);
+    fillPointer(e, *target, x, y, pointer);
     target->dispatchEvent(e);
 }
 
-void Stage::pointerUp(double x, double y, double timeMs) {
+void Stage::pointerUp(double x, double y, double timeMs, int pointer) {
     mouseX_ = x;
     mouseY_ = y;
+    auto impl = impl_;
+    Dispatching mark(impl->dispatching, pointer);
     auto self = std::static_pointer_cast<DisplayObject>(shared_from_this());
     auto target = hitTarget(x, y);
     if (!target) target = self;
-    bool wasPressed = impl_->pressed;
-    impl_->pressed = false;
-    auto press = impl_->pressTarget.lock();
-    impl_->pressTarget.reset();
+    std::optional<Impl::Press> press;
+    if (auto it = impl->presses.find(pointer); it != impl->presses.end()) {
+        press = it->second;
+        impl->presses.erase(it);
+    }
+    auto pressTarget = press ? press->target.lock() : nullptr;
+    // Both chains stay alive until the end; a tap is decided by identity at the moment of release.
+    const Chain releaseChain = chainOf(target);
+    const Chain pressChain = chainOf(pressTarget);
+    bool tap = pressTarget && inChain(releaseChain, pressTarget.get());
 
     Event up(Event::MOUSE_UP, true);
-    fillPointer(up, *target, x, y);
+    fillPointer(up, *target, x, y, pointer);
     target->dispatchEvent(up);
     // A release anywhere reaches the stage, also when the target stopped the bubbling.
     if (target != self && up.isPropagationStopped()) {
         Event stageUp(Event::MOUSE_UP, false);
-        fillPointer(stageUp, *this, x, y);
+        fillPointer(stageUp, *this, x, y, pointer);
         dispatchEvent(stageUp);
     }
 
-    if (wasPressed && press) {
-        auto* pressContainer = dynamic_cast<Container*>(press.get());
-        bool same = press == target || (pressContainer && pressContainer->contains(target.get()));
-        if (same && (press == self || press->stage())) {
-            Event click(Event::CLICK, true);
-            fillPointer(click, *press, x, y);
-            press->dispatchEvent(click);
-        }
+    // A listener above may have taken the press target off the stage: no tap then.
+    if (tap && pressTarget->stage() == this) {
+        Event click(Event::CLICK, true);
+        fillPointer(click, *pressTarget, x, y, pointer);
+        pressTarget->dispatchEvent(click);
     }
 
-    if (wasPressed && impl_->strokeTouch && inputMode_ == InputMode::gesture) {
-        double dx = x - impl_->strokeX, dy = y - impl_->strokeY;
-        double dt = timeMs - impl_->strokeMs;
+    if (press && press->touch && inputMode_ == InputMode::gesture) {
+        double dx = x - press->x, dy = y - press->y;
+        double dt = timeMs - press->ms;
         double dist = std::max(std::abs(dx), std::abs(dy));
-        auto strokeTarget = impl_->strokeTarget.lock();
         if (dist >= swipeMinDistance && dt <= swipeMaxMs) {
-            if (!strokeTarget || !strokeTarget->stage()) strokeTarget = self;
+            auto strokeTarget = press->target.lock();
+            if (!strokeTarget || strokeTarget->stage() != this) strokeTarget = self;
+            const Chain strokeChain = chainOf(strokeTarget);
             Event swipe(Event::SWIPE, true);
-            fillPointer(swipe, *strokeTarget, impl_->strokeX, impl_->strokeY);
+            fillPointer(swipe, *strokeTarget, press->x, press->y, pointer);
             if (std::abs(dx) >= std::abs(dy)) {
                 swipe.offsetX = dx > 0 ? 1 : -1;
             } else {
@@ -140,7 +187,6 @@ void Stage::pointerUp(double x, double y, double timeMs) {
             strokeTarget->dispatchEvent(swipe);
         }
     }
-    impl_->strokeTarget.reset();
 }
 
 bool Stage::keyDown(const std::string& key) {
@@ -221,6 +267,7 @@ void Stage::beginDrag(DisplayObject* object, bool lockCenter, std::optional<Rect
     auto strong = std::static_pointer_cast<DisplayObject>(w.lock());
     if (!strong) return;
     impl_->dragged = strong;
+    impl_->dragPointer = impl_->dispatching.value_or(impl_->lastPressed);
     impl_->dragBounds = bounds;
     impl_->dragOffset = {0, 0};
     if (!lockCenter && object->parent()) {

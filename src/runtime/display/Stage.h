@@ -18,6 +18,8 @@ enum class InputMode { mouse, gesture };
 // the release target when it is the press target (or one of its descendants), MOUSE_UP on the
 // stage itself for a release anywhere. With InputMode::gesture, a quick touch stroke also gives a
 // SWIPE on the object under the stroke's start (offsets -1, 0, +1; right-to-left is -1 in x).
+// Each pointer (the mouse is 0, fingers count from 1) has its own press, stroke and drag, so a
+// resting finger does not block another finger's tap. Events carry the pointer in touchPointId.
 class Stage : public Container {
 public:
     Stage(double width, double height);
@@ -29,10 +31,11 @@ public:
     void setInputMode(InputMode m) { inputMode_ = m; }
     InputMode inputMode() const { return inputMode_; }
 
-    // Input from the backend (stage coordinates; `touch` marks finger input).
-    void pointerDown(double x, double y, double timeMs, bool touch = false);
-    void pointerMove(double x, double y, double timeMs);
-    void pointerUp(double x, double y, double timeMs);
+    // Input from the backend (stage coordinates; `touch` marks finger input, `pointer` tells the
+    // fingers apart).
+    void pointerDown(double x, double y, double timeMs, bool touch = false, int pointer = 0);
+    void pointerMove(double x, double y, double timeMs, int pointer = 0);
+    void pointerUp(double x, double y, double timeMs, int pointer = 0);
     // Dispatches KEY_DOWN with `key` to the focused input field (Enter) and the stage. Returns
     // false when a listener prevented the default handling (for the back key: the exit).
     bool keyDown(const std::string& key);
@@ -43,7 +46,8 @@ public:
     // One beat: advance clips on the display list, then ENTER_FRAME to every object listening.
     void tick();
 
-    // Drag support for DisplayObject::startDrag.
+    // Drag support for DisplayObject::startDrag: the object follows the pointer being dispatched
+    // (else the one pressed last).
     void beginDrag(DisplayObject* object, bool lockCenter, std::optional<Rect> bounds);
     void endDrag(const DisplayObject* object);
     double mouseX() const { return mouseX_; }

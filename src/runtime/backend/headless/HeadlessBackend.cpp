@@ -41,8 +41,42 @@ HeadlessBackend::HeadlessBackend(Options options) : options_(std::move(options))
 
 HeadlessBackend::~HeadlessBackend() = default;
 
+std::string HeadlessBackend::printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    char buf[8];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // U+0080..U+009F: C1 controls (NEL among them) that some readers take as line ends.
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+            out += buf;
+            ++i;
+        } else if (c == 0xe2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xa8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
+            // U+2028 and U+2029, the line and paragraph separators.
+            out += static_cast<unsigned char>(text[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void HeadlessBackend::emit(const std::string& lineWithoutTime) {
-    options_.sink(std::to_string(std::llround(clock_.nowMs())) + " " + lineWithoutTime);
+    options_.sink(std::to_string(std::llround(clock_.nowMs())) + " " + printable(lineWithoutTime));
 }
 
 void HeadlessBackend::log(const std::string& line) {
@@ -104,7 +138,7 @@ void HeadlessBackend::advance(double ms) {
 void HeadlessBackend::pumpAndDraw() {
     auto start = std::chrono::steady_clock::now();
     Runtime::get().pump();
-    stats_.updateMs.push_back(msSince(start));
+    stats_.updateMs.add(msSince(start));
     drawIfChanged();
 }
 
@@ -117,7 +151,7 @@ void HeadlessBackend::drawIfChanged() {
         offscreen_ = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), 1.0);
     auto start = std::chrono::steady_clock::now();
     offscreen_->draw(stage);
-    stats_.renderMs.push_back(msSince(start));
+    stats_.renderMs.add(msSince(start));
     ++stats_.framesDrawn;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/app/Platform.h"
+#include "runtime/backend/headless/TimeHistogram.h"
 #include "runtime/time/Clock.h"
 
 namespace rt {
@@ -37,8 +38,12 @@ class HeadlessBackend : public Platform {
     ~HeadlessBackend() override;
 
     VirtualClock& virtualClock() { return clock_; }
-    // Prints one output line, prefixed with the virtual time.
+    // Prints one output line, prefixed with the virtual time. Control characters print escaped
+    // (see printable), so one event is always one line whatever the content or an address holds.
     void emit(const std::string& lineWithoutTime);
+    // `text` with every control character (C0, DEL, C1) and the line and paragraph separators
+    // written as "\n", "\r", "\t" or "\xHH" / "\uHHHH"; everything else unchanged.
+    static std::string printable(const std::string& text);
 
     // Advances the virtual clock by `ms` in steps of at most one frame; before each step the
     // workers are drained, after it the runtime is pumped and a changed frame drawn.
@@ -57,8 +62,8 @@ class HeadlessBackend : public Platform {
 
     struct FrameStats {
         std::uint64_t framesDrawn = 0;
-        std::vector<double> updateMs;  // real time of each step's pump
-        std::vector<double> renderMs;  // real time of each drawn frame
+        TimeHistogram updateMs;  // real time of each step's pump
+        TimeHistogram renderMs;  // real time of each drawn frame
     };
     const FrameStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }

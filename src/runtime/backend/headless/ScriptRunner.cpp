@@ -25,6 +25,7 @@ namespace {
 constexpr double tapMs = 50;
 constexpr double swipeDistance = 150;
 constexpr double swipeMs = 100;
+constexpr double maxFinger = 20;
 
 std::string number(double v) {
     if (std::abs(v - std::round(v)) < 1e-9) return std::to_string(static_cast<long long>(std::llround(v)));
@@ -104,13 +105,6 @@ void findLastVisible(const std::shared_ptr<DisplayObject>& object, const std::st
     if (auto c = std::dynamic_pointer_cast<Container>(object)) {
         for (const auto& child : c->children()) findLastVisible(child, name, found, true);
     }
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
 std::string ms(double v) {
@@ -222,6 +216,18 @@ ScriptRunner::Outcome ScriptRunner::runLine(const std::string& rawLine) {
         if (command == "move") stage.pointerMove(args[0], args[1], now());
         if (command == "release") stage.pointerUp(args[0], args[1], now());
         backend_.step();
+    } else if (command == "finger") {
+        double id = 0, x = 0, y = 0;
+        const bool ok = words.size() == 5 && parseNumber(words[1], id) && id >= 1 && id <= maxFinger &&
+                        id == std::floor(id) && parseNumber(words[3], x) && parseNumber(words[4], y);
+        const std::string action = words.size() > 2 ? words[2] : "";
+        if (!ok || (action != "down" && action != "move" && action != "up"))
+            return fail("usage: finger N down|move|up X Y");
+        int pointer = static_cast<int>(id);
+        if (action == "down") stage.pointerDown(x, y, now(), true, pointer);
+        if (action == "move") stage.pointerMove(x, y, now(), pointer);
+        if (action == "up") stage.pointerUp(x, y, now(), pointer);
+        backend_.step();
     } else if (command == "drag") {
         if (!numbers(5) || args[4] < 0) return fail("usage: drag X1 Y1 X2 Y2 MS");
         stroke(args[0], args[1], args[2], args[3], args[4], false);
@@ -326,9 +332,9 @@ void ScriptRunner::stats() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     backend_.emit("stats frames=" + std::to_string(s.framesDrawn) + " update_median_ms=" +
-                  ms(percentile(s.updateMs, 0.5)) + " update_p99_ms=" + ms(percentile(s.updateMs, 0.99)) +
-                  " render_median_ms=" + ms(percentile(s.renderMs, 0.5)) + " render_p99_ms=" +
-                  ms(percentile(s.renderMs, 0.99)) + " peak_memory_kb=" + std::to_string(usage.ru_maxrss));
+                  ms(s.updateMs.percentile(0.5)) + " update_p99_ms=" + ms(s.updateMs.percentile(0.99)) +
+                  " render_median_ms=" + ms(s.renderMs.percentile(0.5)) + " render_p99_ms=" +
+                  ms(s.renderMs.percentile(0.99)) + " peak_memory_kb=" + std::to_string(usage.ru_maxrss));
 }
 
 }  // namespace rt

@@ -238,19 +238,18 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
             toStage(e.button.x, e.button.y, x, y);
             stage.pointerUp(x, y, now);
             break;
-        case SDL_FINGERDOWN:
-            if (finger_ != -1) break;
-            finger_ = e.tfinger.fingerId;
-            stage.pointerDown(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, true);
+        case SDL_FINGERDOWN: {
+            int pointer = fingers_.down(e.tfinger.fingerId);
+            stage.pointerDown(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, true, pointer);
             break;
+        }
         case SDL_FINGERMOTION:
-            if (e.tfinger.fingerId != finger_) break;
-            stage.pointerMove(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now);
+            if (auto pointer = fingers_.find(e.tfinger.fingerId))
+                stage.pointerMove(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, *pointer);
             break;
         case SDL_FINGERUP:
-            if (e.tfinger.fingerId != finger_) break;
-            finger_ = -1;
-            stage.pointerUp(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now);
+            if (auto pointer = fingers_.up(e.tfinger.fingerId))
+                stage.pointerUp(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, *pointer);
             break;
         case SDL_KEYDOWN: {
             std::string key = keyName(e.key.keysym.sym);

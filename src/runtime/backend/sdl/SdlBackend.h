@@ -7,6 +7,7 @@
 
 #include "runtime/app/AppDescription.h"
 #include "runtime/app/Platform.h"
+#include "runtime/backend/sdl/TouchPoints.h"
 #include "runtime/time/Clock.h"
 
 struct SDL_Window;
@@ -72,7 +73,7 @@ class SdlBackend : public Platform {
     bool redraw_ = true;
     std::uint64_t drawnSerial_ = 0;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
-    std::int64_t finger_ = -1;  // the finger that drives the pointer
+    TouchPoints fingers_;
     std::mt19937_64 rng_{std::random_device{}()};
 };
 
