@@ -31,7 +31,8 @@ TEST(Application, OpensOnlyWebAddresses) {
         TestRuntime t;
         t.application().navigateToURL(c.url);
         ASSERT_EQ(t.events().size(), 1u);
-        EXPECT_EQ(t.events()[0], (c.opens ? "url " : "url refused ") + c.url);
+        // A control character in the address prints escaped: one event, one line.
+        EXPECT_EQ(t.events()[0], (c.opens ? "url " : "url refused ") + rt::HeadlessBackend::printable(c.url));
     }
 }
 
