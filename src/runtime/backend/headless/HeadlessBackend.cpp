@@ -140,6 +140,7 @@ void HeadlessBackend::pumpAndDraw() {
     Runtime::get().pump();
     stats_.updateMs.add(msSince(start));
     drawIfChanged();
+    stats_.stepMs.add(msSince(start));
 }
 
 void HeadlessBackend::drawIfChanged() {

@@ -64,6 +64,7 @@ class HeadlessBackend : public Platform {
         std::uint64_t framesDrawn = 0;
         TimeHistogram updateMs;  // real time of each step's pump
         TimeHistogram renderMs;  // real time of each drawn frame
+        TimeHistogram stepMs;    // real time of each step, its pump and its drawing together
     };
     const FrameStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
