@@ -111,8 +111,28 @@ TEST(Application, VirtualClockMovesOnlyWhenAdvancedAndRunsTimersInOrder) {
 
     // Work posted from a worker finishes before virtual time moves on.
     bool delivered = false;
-    t.runtime().workers().submit([&] { t.runtime().post([&] { delivered = true; }); });
+    t.runtime().workers().submit([&](const rt::Poster& poster) { poster.post([&] { delivered = true; }); });
     t.settle();
     EXPECT_TRUE(delivered);
     EXPECT_EQ(t.now(), 1000);
+}
+
+// An audio or worker thread may still hold the runtime's poster when the runtime goes: what it
+// posts then is dropped instead of reaching a dead queue.
+TEST(Application, APosterOutlivesItsRuntimeAndDropsLateWork) {
+    rt::Poster late;
+    bool ran = false;
+    {
+        TestRuntime t;
+        late = t.runtime().poster();
+        late.post([&] { ran = true; });
+        t.settle();
+        EXPECT_TRUE(ran);
+        ran = false;
+    }
+    late.post([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    TestRuntime next;
+    next.settle();
+    EXPECT_FALSE(ran) << "nor does it reach the next runtime";
 }

@@ -18,25 +18,41 @@ namespace {
 std::atomic<Runtime*> active = nullptr;
 }
 
-struct Runtime::Queue {
+struct Poster::Queue {
     std::mutex mutex;
     std::deque<std::function<void()>> tasks;
+    Platform* platform = nullptr;  // null once the runtime is gone
 };
 
+void Poster::post(std::function<void()> fn) const {
+    if (!queue_) return;
+    std::lock_guard lock(queue_->mutex);
+    if (!queue_->platform) return;
+    queue_->tasks.push_back(std::move(fn));
+    queue_->platform->wake();
+}
+
 Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight, const AppDescription& app)
-    : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()), queue_(std::make_unique<Queue>()) {
+    : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()) {
+    poster_.queue_ = std::make_shared<Poster::Queue>();
+    poster_.queue_->platform = &platform;
     FontLibrary::shared().setFaces(app.fonts);
     assert(!active.load());
     active = this;
-    workers_ = std::make_unique<WorkerPool>(4);
+    workers_ = std::make_unique<WorkerPool>(4, poster_);
     application_ = std::make_unique<Application>(platform);
     stage_ = std::make_shared<Stage>(stageWidth, stageHeight);
     nextFrameMs_ = now();
 }
 
 Runtime::~Runtime() {
-    // Workers may still post; stop them before the queue and the tree go away.
+    // Workers may still post; stop them, then close the queue to any other thread's late work.
     workers_.reset();
+    {
+        std::lock_guard lock(poster_.queue_->mutex);
+        poster_.queue_->platform = nullptr;
+        poster_.queue_->tasks.clear();
+    }
     stage_->removeChildren();
     active = nullptr;
 }
@@ -50,11 +66,7 @@ Runtime& Runtime::get() {
 bool Runtime::exists() { return active != nullptr; }
 
 void Runtime::post(std::function<void()> fn) {
-    {
-        std::lock_guard lock(queue_->mutex);
-        queue_->tasks.push_back(std::move(fn));
-    }
-    platform_.wake();
+    poster_.post(std::move(fn));
 }
 
 bool Runtime::runPosted() {
@@ -62,10 +74,10 @@ bool Runtime::runPosted() {
     for (;;) {
         std::function<void()> task;
         {
-            std::lock_guard lock(queue_->mutex);
-            if (queue_->tasks.empty()) break;
-            task = std::move(queue_->tasks.front());
-            queue_->tasks.pop_front();
+            std::lock_guard lock(poster_.queue_->mutex);
+            if (poster_.queue_->tasks.empty()) break;
+            task = std::move(poster_.queue_->tasks.front());
+            poster_.queue_->tasks.pop_front();
         }
         task();
         ran = true;
@@ -104,8 +116,8 @@ bool Runtime::pump() {
 }
 
 bool Runtime::idle() const {
-    std::lock_guard lock(queue_->mutex);
-    return queue_->tasks.empty() && workers_->pending() == 0;
+    std::lock_guard lock(poster_.queue_->mutex);
+    return poster_.queue_->tasks.empty() && workers_->pending() == 0;
 }
 
 }  // namespace rt

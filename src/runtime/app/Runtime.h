@@ -6,6 +6,7 @@
 
 #include "runtime/app/Platform.h"
 #include "runtime/app/AppDescription.h"
+#include "runtime/app/Poster.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timers.h"
 #include "runtime/time/Tweens.h"
@@ -51,6 +52,8 @@ public:
 
     // Thread-safe: queue work for the app thread.
     void post(std::function<void()> fn);
+    // For threads that may outlive the runtime: posting through it then does nothing.
+    const Poster& poster() const { return poster_; }
     // App thread: run queued work, due timers, frame beats and tweens up to the clock's now.
     // Returns true when something ran.
     bool pump();
@@ -66,8 +69,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<WorkerPool> workers_;
-    struct Queue;
-    std::unique_ptr<Queue> queue_;
+    Poster poster_;
     double nextFrameMs_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 namespace rt {
 
-WorkerPool::WorkerPool(unsigned threads) {
+WorkerPool::WorkerPool(unsigned threads, Poster poster) : poster_(std::move(poster)) {
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
 }
 
@@ -16,7 +16,7 @@ WorkerPool::~WorkerPool() {
     for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::submit(std::function<void()> job) {
+void WorkerPool::submit(Job job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -36,7 +36,7 @@ void WorkerPool::waitIdle() const {
 
 void WorkerPool::run() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -45,7 +45,7 @@ void WorkerPool::run() {
             jobs_.pop_front();
             ++running_;
         }
-        job();
+        job(poster_);
         {
             std::lock_guard lock(mutex_);
             --running_;

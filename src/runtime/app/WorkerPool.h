@@ -7,15 +7,18 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/app/Poster.h"
+
 namespace rt {
 
 // Background threads for file reading, SVG rasterizing and decoding. Jobs never touch the display
-// tree; they hand results to Runtime::post.
+// tree; they hand results to the app thread through the poster each job is given.
 class WorkerPool {
 public:
-    explicit WorkerPool(unsigned threads);
+    using Job = std::function<void(const Poster&)>;
+    WorkerPool(unsigned threads, Poster poster);
     ~WorkerPool();
-    void submit(std::function<void()> job);
+    void submit(Job job);
     // Jobs queued or running.
     unsigned pending() const;
     void waitIdle() const;
@@ -24,7 +27,8 @@ private:
     void run();
     mutable std::mutex mutex_;
     mutable std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
+    const Poster poster_;
     unsigned running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

@@ -25,10 +25,10 @@ void Drawing::loadSvg(std::string svgText) {
         setDocument(doc, doc->width(), doc->height());
         dispatchEvent(Event::LAYOUT);
     });
-    auto job = [text = std::move(svgText), deliver]() mutable {
+    auto job = [text = std::move(svgText), deliver](const Poster& poster) mutable {
         std::string error;
         auto doc = SvgDocument::parse(text, &error);
-        Runtime::get().post([deliver, doc, error]() mutable { deliver(doc, error); });
+        poster.post([deliver, doc, error]() mutable { deliver(doc, error); });
     };
     if (Runtime::exists()) Runtime::get().workers().submit(std::move(job));
 }

@@ -95,7 +95,7 @@ void ImageLoader::load(const std::string& relativePath) {
         std::string densePath = doubleDensityPath(relativePath);
         if (!densePath.empty()) dense = resolveAppPath(densePath);
     }
-    Runtime::get().workers().submit([resolved, dense, relativePath, deliver]() mutable {
+    Runtime::get().workers().submit([resolved, dense, relativePath, deliver](const Poster& poster) mutable {
         std::shared_ptr<Image> image;
         std::string error;
         bool refused = false;
@@ -120,7 +120,7 @@ void ImageLoader::load(const std::string& relativePath) {
             // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
             SDL_TLSCleanup();
         }
-        Runtime::get().post([deliver, image, error, refused]() mutable { deliver(image, error, refused); });
+        poster.post([deliver, image, error, refused]() mutable { deliver(image, error, refused); });
     });
 }
 

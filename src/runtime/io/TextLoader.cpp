@@ -22,7 +22,7 @@ void TextLoader::load(const std::string& relativePath) {
         dispatchEvent(event);
     });
     auto resolved = resolveAppPath(relativePath);
-    Runtime::get().workers().submit([resolved, relativePath, deliver]() mutable {
+    Runtime::get().workers().submit([resolved, relativePath, deliver](const Poster& poster) mutable {
         RegularFile::Read file;
         if (!resolved) {
             file.error = std::strerror(ENOENT);
@@ -30,7 +30,7 @@ void TextLoader::load(const std::string& relativePath) {
             file = RegularFile::read(*resolved, limits::textFileBytes);
         }
         std::string data = file.ok ? std::move(file.data) : file.error + ": " + relativePath;
-        Runtime::get().post([deliver, ok = file.ok, data = std::move(data), refused = file.refused]() mutable {
+        poster.post([deliver, ok = file.ok, data = std::move(data), refused = file.refused]() mutable {
             deliver(ok, data, refused);
         });
     });

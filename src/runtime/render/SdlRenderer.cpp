@@ -255,9 +255,9 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
             // is caught up with when the previous one arrives.
             rasters_->pending.insert(doc->id());
             std::weak_ptr<Rasters> cache = rasters_;
-            Runtime::get().workers().submit([doc, w, h, cache] {
+            Runtime::get().workers().submit([doc, w, h, cache](const Poster& poster) {
                 auto image = doc->rasterize(w, h);
-                Runtime::get().post([doc, w, h, cache, image]() mutable {
+                poster.post([doc, w, h, cache, image]() mutable {
                     auto rasters = cache.lock();
                     if (!rasters) return;
                     rasters->pending.erase(doc->id());

@@ -19,6 +19,7 @@ struct SdlAudio::Voice {
     Mp3Stream stream;
     bool finishedDecoding = false;  // decoder thread only
     bool loadedReported = false;
+    Poster poster;  // of the runtime that started it: the decoder reports through it
 };
 
 struct SdlAudio::AppSide {
@@ -75,9 +76,8 @@ void SdlAudio::callback(void* self, Uint8* stream, int len) {
                       static_cast<std::size_t>(len) / (sizeof(float) * Mixer::channels));
 }
 
-void SdlAudio::post(std::function<void(AppSide&)> fn) {
-    if (!Runtime::exists()) return;
-    Runtime::get().post([weak = std::weak_ptr<AppSide>(app_), fn = std::move(fn)] {
+void SdlAudio::post(const Poster& poster, std::function<void(AppSide&)> fn) {
+    poster.post([weak = std::weak_ptr<AppSide>(app_), fn = std::move(fn)] {
         if (auto app = weak.lock()) fn(*app);
     });
 }
@@ -86,8 +86,9 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
                              Callbacks callbacks) {
     VoiceId id = next_++;
     app_->callbacks[id] = std::move(callbacks);
-    auto fail = [this, id](std::string text) {
-        post([id, text](AppSide& app) {
+    const Poster& poster = Runtime::get().poster();
+    auto fail = [this, id, &poster](std::string text) {
+        post(poster, [id, text](AppSide& app) {
             auto it = app.callbacks.find(id);
             if (it == app.callbacks.end()) return;
             auto onError = it->second.error;
@@ -104,6 +105,7 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
         return id;
     }
     auto voice = std::make_shared<Voice>(path, rate_);
+    voice->poster = poster;
     voice->mix.volume.store(static_cast<float>(volume));
     {
         std::lock_guard lock(mutex_);
@@ -169,7 +171,7 @@ void SdlAudio::decodeLoop() {
             Mp3Stream::Status status = voice->stream.fill(voice->mix.ring);
             if (voice->stream.loaded() && !voice->loadedReported && status != Mp3Stream::Status::failed) {
                 voice->loadedReported = true;
-                post([id = id](AppSide& app) {
+                post(voice->poster, [id = id](AppSide& app) {
                     auto it = app.callbacks.find(id);
                     if (it == app.callbacks.end()) return;
                     auto onLoaded = it->second.loaded;
@@ -182,7 +184,7 @@ void SdlAudio::decodeLoop() {
             }
             voice->finishedDecoding = true;
             if (status == Mp3Stream::Status::failed) {
-                post([id = id, text = voice->stream.error()](AppSide& app) {
+                post(voice->poster, [id = id, text = voice->stream.error()](AppSide& app) {
                     auto it = app.callbacks.find(id);
                     if (it == app.callbacks.end()) return;
                     auto onError = it->second.error;
@@ -194,10 +196,10 @@ void SdlAudio::decodeLoop() {
         {
             std::unique_lock lock(mutex_);
             for (VoiceId id : gone) {
-                bool stopped = voices_[id]->mix.stopRequested.load(std::memory_order_relaxed);
+                const std::shared_ptr<Voice> voice = voices_[id];
                 voices_.erase(id);
-                if (stopped) continue;
-                post([id](AppSide& app) {
+                if (voice->mix.stopRequested.load(std::memory_order_relaxed)) continue;
+                post(voice->poster, [id](AppSide& app) {
                     auto it = app.callbacks.find(id);
                     if (it == app.callbacks.end()) return;
                     Callbacks cb = std::move(it->second);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/app/Poster.h"
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/audio/Mixer.h"
 
@@ -54,7 +55,7 @@ class SdlAudio : public AudioBackend {
     struct AppSide;
     static void callback(void* self, Uint8* stream, int len);
     void decodeLoop();
-    void post(std::function<void(AppSide&)> fn);
+    void post(const Poster& poster, std::function<void(AppSide&)> fn);
 
     SDL_AudioDeviceID device_ = 0;
     int rate_ = 48000;
