@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -100,6 +101,15 @@ class LetterScreen {
         runtime_.move(x + dx, y + dy);
         runtime_.release(x + dx, y + dy);
     }
+    // A quick touch stroke from (x, y), as a finger makes it: 100 ms, taken by the swipe gesture.
+    void swipe(double dx, double dy, double x = 300, double y = 500) {
+        runtime_.press(x, y, true);
+        runtime_.advance(50);
+        runtime_.move(x + dx / 2, y + dy / 2);
+        runtime_.advance(50);
+        runtime_.move(x + dx, y + dy);
+        runtime_.release(x + dx, y + dy);
+    }
     // Opens the slides of letter `i` and waits until its narration has ended and the preview shows.
     void openLetter(int i) {
         tap("grid_" + std::to_string(i));
@@ -120,6 +130,21 @@ class LetterScreen {
         std::vector<std::string> out;
         std::copy_if(all.begin(), all.end(), std::back_inserter(out),
                      [](const std::string& s) { return s.rfind("Grid/", 0) != 0; });
+        return out;
+    }
+
+    // Narrations started since the last clearLines(), with their times.
+    std::vector<std::pair<double, std::string>> narrationTimes() const {
+        std::vector<std::pair<double, std::string>> out;
+        const std::string prefix = "sound play Assets/Audios/";
+        for (const auto& line : runtime_.lines()) {
+            auto at = line.find(' ');
+            std::string e = line.substr(at + 1);
+            if (e.rfind(prefix, 0) != 0) continue;
+            std::string path = e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size());
+            if (path.rfind("Grid/", 0) == 0 || path.find("_name") != std::string::npos) continue;
+            out.emplace_back(std::stod(line.substr(0, at)), path);
+        }
         return out;
     }
 
@@ -522,6 +547,135 @@ TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
     s.rt().advance(1500);
     EXPECT_EQ(s.view->letterId, 0);
     EXPECT_TRUE(s.played().empty());
+}
+
+// ---- swipe sequences ----------------------------------------------------------------------------
+
+// The narration a shown slide owns: its letter's, or its current word's.
+std::string narrationOfShownSlide(const AlphabetsView& view) {
+    const bool letter = view.letterContainer && view.letterContainer->visible();
+    if (letter) return Model::text(view.letterList.at(static_cast<std::size_t>(view.letterId)),
+                                   "Audios/LetterDetailSound");
+    return Model::text(view.wordList.at(static_cast<std::size_t>(view.wordId)), "Audios/AudioWordDetail");
+}
+
+TEST_F(AlphabetsViewTest, AnEarlierSwipesReleaseDoesNotFreeTheLockOfALaterMove) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(2);
+    s.view->swipeLettersHandler(-1, 0);  // to A; its 700 ms release is due at 700
+    s.rt().advance(600);                 // A has arrived and freed the lock
+    s.rt().clearLines();
+    s.view->swipeLettersHandler(-1, 0);  // to B, until 1100
+    s.rt().advance(150);                 // past the first swipe's release
+    EXPECT_TRUE(s.view->isSwapping) << "B is still sliding in";
+    s.view->swipeLettersHandler(0, -1);  // must be turned away
+    s.rt().advance(2000);
+    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_TRUE(s.view->letterContainer->visible());
+    EXPECT_FALSE(s.view->wordContainer->visible());
+    EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
+}
+
+TEST_F(AlphabetsViewTest, ALetterMoveEndsAWordSlideStillRunningAndNarratesOnceOnArrival) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(0);
+    s.rt().clearLines();
+    s.tap("upcomingWord");  // slides to Ant without taking the lock
+    s.rt().advance(100);
+    s.swipe(-150, 0);  // on to B while the word slide runs
+    const double swiped = s.rt().now();
+    s.rt().advance(1500);
+    auto narration = s.narrationTimes();
+    ASSERT_EQ(narration.size(), 1u) << narration.size() << " narrations";
+    EXPECT_EQ(narration[0].second, "Letters/B_detail.mp3");
+    EXPECT_NEAR(narration[0].first - swiped, 500, 40) << "when B arrives, not before";
+    EXPECT_TRUE(s.view->letterContainer->visible());
+    EXPECT_FALSE(s.view->wordContainer->visible());
+}
+
+TEST_F(AlphabetsViewTest, AfterAnyBurstOfSwipesOneStripShowsAndTheLastNarrationIsItsOwn) {
+    // Six quick swipes in random directions and at random gaps per seed: finger strokes on a phone
+    // for odd seeds, mouse drags on a desktop for even ones.
+    for (unsigned seed = 1; seed <= 80; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const bool phone = seed % 2 == 1;
+        LetterScreen s(phone ? LetterScreen::Kind::phone : LetterScreen::Kind::desktop);
+        std::mt19937 random(seed);
+        s.openLetter(static_cast<int>(random() % 3));
+        std::string burst;
+        for (int k = 0; k < 6; ++k) {
+            static const char* names[] = {"left", "right", "up", "down"};
+            static const double dx[] = {-150, 150, 0, 0}, dy[] = {0, 0, -150, 150};
+            unsigned dir = random() % 4;
+            auto gap = static_cast<double>(random() % 700);
+            burst += std::string(names[dir]) + " +" + std::to_string(static_cast<int>(gap)) + " ";
+            if (phone) {
+                s.swipe(dx[dir], dy[dir]);
+            } else {
+                // On the picture of the strip that shows.
+                const bool onWord = s.view->wordContainer && s.view->wordContainer->visible();
+                s.drag(300, onWord ? 500 : 300, dx[dir], dy[dir]);
+            }
+            s.rt().advance(gap);
+        }
+        SCOPED_TRACE(burst);
+        s.rt().advance(3000);
+        const bool letter = s.view->letterContainer->visible();
+        const bool word = s.view->wordContainer && s.view->wordContainer->visible();
+        if (letter == word) {
+            ADD_FAILURE() << "exactly one strip shows, not " << (letter ? "both" : "neither");
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(s.view->letterContainer->x(), -s.view->letterId * 600);
+        if (word) {
+            EXPECT_DOUBLE_EQ(s.view->wordContainer->y(), -s.view->wordId * 1000);
+        }
+        auto heard = s.playedNarration();
+        EXPECT_EQ(heard.empty() ? "" : heard.back(), narrationOfShownSlide(*s.view));
+    }
+}
+
+TEST_F(AlphabetsViewTest, AShortPhoneSwipeOnAWordSlideMovesToTheNextWord) {
+    LetterScreen s(LetterScreen::Kind::phone);
+    s.openLetter(0);
+    s.swipe(0, -150);
+    s.rt().advance(1200);
+    ASSERT_TRUE(s.view->wordContainer->visible());
+    ASSERT_EQ(s.view->wordId, 0);
+    s.swipe(0, -70);  // long enough for the gesture, too short for a drag
+    s.rt().advance(1200);
+    EXPECT_EQ(s.view->wordId, 1);
+    EXPECT_FALSE(s.view->isSwapping);
+}
+
+TEST_F(AlphabetsViewTest, DesktopArrowKeysMoveTheStripsAndSpaceReplaysTheNarration) {
+    struct Step {
+        const char* key;
+        double letterId, wordId;
+        bool wordShown;
+        const char* narration;
+    };
+    const Step steps[] = {
+        {"right", 1, 0, false, "Letters/B_detail.mp3"}, {"left", 0, 0, false, "Letters/A_detail.mp3"},
+        {"down", 0, 0, true, "Words/ant_detail.mp3"},   {"down", 0, 1, true, "Words/apple_detail.mp3"},
+        {"up", 0, 0, true, "Words/ant_detail.mp3"},     {"up", 0, 0, false, "Letters/A_detail.mp3"},
+        {"left", 0, 0, false, "Letters/A_detail.mp3"},  {"up", 0, 0, true, "Words/ant_detail.mp3"},
+    };
+    LetterScreen s;
+    s.openLetter(0);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        s.rt().clearLines();
+        s.rt().key(step.key);
+        s.rt().advance(1200);
+        EXPECT_EQ(s.view->letterId, step.letterId);
+        EXPECT_EQ(s.view->wordId, step.wordId);
+        EXPECT_EQ(s.view->wordContainer->visible(), step.wordShown);
+        EXPECT_EQ(s.playedNarration(), std::vector<std::string>{step.narration});
+    }
+    s.rt().clearLines();
+    s.rt().key("space");
+    EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Words/ant_detail.mp3"}) << "at once";
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ AlphabetsView::AlphabetsView() {
     auto home = guard([this](rt::Event&) { homeHandler(); });
     homeBtn->addEventListener(rt::Event::CLICK, home);
     appLogo->addEventListener(rt::Event::CLICK, home);
+    listenOnStage(rt::Event::KEY_DOWN, keyListener_, &AlphabetsView::onKey);
 
     initGrid();
 }
@@ -73,6 +74,7 @@ AlphabetsView::AlphabetsView() {
 AlphabetsView::~AlphabetsView() {
     stopListeningOnStage(swipeListener_);
     stopListeningOnStage(stageUpListener_);
+    stopListeningOnStage(keyListener_);
 }
 
 bool AlphabetsView::onBack() {
@@ -226,8 +228,12 @@ void AlphabetsView::tweenLetters() {
     removeUpcoming();
     stopWaitingForNarration();
     letterContainer->setVisible(true);
-    if (wordContainer) wordContainer->setVisible(false);
     auto& tweens = rt::Runtime::get().tweens();
+    if (wordContainer) {
+        wordContainer->setVisible(false);
+        // A word slide still running would end mid-move, narrate and free the lock of this move.
+        tweens.killTweensOf(wordContainer.get());
+    }
     tweens.killTweensOf(letterContainer.get());
     tweens.to(letterContainer, slideSeconds, {.x = -letterId * Device::Width}, rt::Ease::standard,
               guard([this] { onLettersTweenFinish(); }));
@@ -474,7 +480,7 @@ void AlphabetsView::swipeLettersHandler(int offsetX, int offsetY) {
         releaseSwipeLater();
         return;
     }
-    isSwapping = true;
+    setSwipeLock();
     if (offsetX == 1) {
         letterId -= 1;
     } else if (offsetX == -1) {
@@ -492,10 +498,19 @@ void AlphabetsView::swipeLettersHandler(int offsetX, int offsetY) {
     releaseSwipeLater();
 }
 
-void AlphabetsView::releaseSwipeLater() {
-    rt::Runtime::get().timers().setTimeout(lifetime(), swipeReleaseMs, guard([this] {
+void AlphabetsView::setSwipeLock() {
+    isSwapping = true;
+    ++lockSerial_;
+}
+
+// A release frees only the lock that was set when it was scheduled: a later swipe's lock belongs
+// to a move that may still be running.
+void AlphabetsView::releaseSwipeLater(bool clearPress) {
+    rt::Runtime::get().timers().setTimeout(lifetime(), swipeReleaseMs,
+                                           guard([this, clearPress, serial = lockSerial_] {
+                                               if (serial != lockSerial_) return;
                                                isSwapping = false;
-                                               isPressed = false;
+                                               if (clearPress) isPressed = false;
                                            }));
 }
 
@@ -516,9 +531,11 @@ void AlphabetsView::startWordSwap(rt::Event& event) {
 }
 
 void AlphabetsView::stopSwap(rt::Event& event) {
-    mouseSwapped(event);
+    const bool tap = std::abs(event.stageX - prevX) < 30 && std::abs(event.stageY - prevY) < 30;
+    int offsetX = 0, offsetY = 0;
+    const bool dragged = dragOffsets(event, offsetX, offsetY);
     isPressed = false;
-    if (std::abs(event.stageX - prevX) < 30 && std::abs(event.stageY - prevY) < 30) {
+    if (tap) {
         for (auto* at = dynamic_cast<rt::DisplayObject*>(event.target()); at; at = at->parent()) {
             const std::string& name = at->name();
             if (name.rfind("letter_", 0) == 0 || name.rfind("word_", 0) == 0) {
@@ -526,13 +543,25 @@ void AlphabetsView::stopSwap(rt::Event& event) {
                 break;
             }
         }
-        // Unlike a swipe's release, this one leaves `isPressed` alone: a drag begun since goes on.
-        rt::Runtime::get().timers().setTimeout(lifetime(), swipeReleaseMs,
-                                               guard([this] { isSwapping = false; }));
     }
+    // Unlike a swipe's release, the tap's leaves `isPressed` alone: a drag begun since goes on.
+    auto evaluate = [this, tap, dragged, offsetX, offsetY] {
+        if (dragged) swipeLettersHandler(offsetX, offsetY);
+        if (tap) releaseSwipeLater(false);
+    };
+    if (!Device::isMobile()) {
+        evaluate();
+        return;
+    }
+    // On touch screens the swipe gesture comes right after this release. A stroke it takes is
+    // that swipe alone, not also a drag too short to count, whose lock would turn the swipe away.
+    rt::Runtime::get().post(guard([this, evaluate, swipes = swipesSeen_] {
+        if (swipes == swipesSeen_) evaluate();
+    }));
 }
 
 void AlphabetsView::onSwipe(rt::Event& event) {
+    ++swipesSeen_;
     swipeLettersHandler(event.offsetX, event.offsetY);
 }
 
@@ -542,17 +571,40 @@ void AlphabetsView::onMouseUp(rt::Event& event) {
 }
 
 void AlphabetsView::mouseSwapped(const rt::Event& event) {
+    int offsetX = 0, offsetY = 0;
+    if (dragOffsets(event, offsetX, offsetY)) swipeLettersHandler(offsetX, offsetY);
+}
+
+bool AlphabetsView::dragOffsets(const rt::Event& event, int& offsetX, int& offsetY) {
     if (letterContainer && letterUpListener_ != 0) letterContainer->removeEventListener(letterUpListener_);
     if (wordContainer && wordUpListener_ != 0) wordContainer->removeEventListener(wordUpListener_);
     letterUpListener_ = wordUpListener_ = 0;
-    if (!isPressed) return;
+    if (!isPressed) return false;
     moveX = event.stageX - prevX;
     moveY = event.stageY - prevY;
-    int offsetX = 0, offsetY = 0;
+    offsetX = offsetY = 0;
     if (std::abs(moveX) > std::abs(moveY) && std::abs(moveX) > 100) {
         offsetX = sign(moveX);
     } else if (std::abs(moveY) > 100) {
         offsetY = sign(moveY);
     }
-    swipeLettersHandler(offsetX, offsetY);
+    return true;
+}
+
+// Desktop keys: the arrows move the strips as the swipes that push them that way (Right is a swipe
+// to the left), Space replays the narration as the repeat button does.
+void AlphabetsView::onKey(rt::Event& event) {
+    if (!letterContainer) return;
+    const std::string& key = event.key;
+    if (key == "right") {
+        swipeLettersHandler(-1, 0);
+    } else if (key == "left") {
+        swipeLettersHandler(1, 0);
+    } else if (key == "down") {
+        swipeLettersHandler(0, -1);
+    } else if (key == "up") {
+        swipeLettersHandler(0, 1);
+    } else if (key == "space") {
+        letterSound->playSound(repeatSound);
+    }
 }

@@ -75,6 +75,7 @@ class AlphabetsView : public Screen {
     void onSwipe(rt::Event& event);
     void onMouseUp(rt::Event& event);
     void mouseSwapped(const rt::Event& event);
+    void onKey(rt::Event& event);
 
     // The written word and its separate first letter: English content writes the first letter
     // apart (`first` set), Hindi writes the whole word, other content drops the first letter.
@@ -91,7 +92,10 @@ class AlphabetsView : public Screen {
     void stopWaitingForNarration();
     void narrate(const std::string& sound);
     void startSwapOn(rt::Container& strip, rt::ListenerId& upId, rt::Event& event);
-    void releaseSwipeLater();
+    void setSwipeLock();
+    void releaseSwipeLater(bool clearPress = true);
+    // The offsets of the drag that this release ends; false when no drag was in progress.
+    bool dragOffsets(const rt::Event& event, int& offsetX, int& offsetY);
     void onUpcomingTap();
     void listenOnStage(const char* type, rt::ListenerId& id, void (AlphabetsView::*handler)(rt::Event&));
     void stopListeningOnStage(rt::ListenerId& id);
@@ -102,4 +106,8 @@ class AlphabetsView : public Screen {
     rt::ListenerId letterUpListener_ = 0;
     rt::ListenerId wordUpListener_ = 0;
     rt::ListenerId narrationListener_ = 0;
+    rt::ListenerId keyListener_ = 0;
+    // Counts the locks set, so that a release knows whether its lock is still the current one.
+    unsigned lockSerial_ = 0;
+    unsigned swipesSeen_ = 0;
 };
