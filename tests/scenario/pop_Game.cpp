@@ -201,7 +201,9 @@ TEST_F(PopGame, AGunFiresOnlyFromRestTapsWhileItFiresDoNothing) {
 }
 
 TEST(PopGameEnd, TheTimeEndsTheGameWithTheResultBoardAndItsSoundsAndReplayStartsAgain) {
-    PopAppDir app(PopAppDir::Content{.time = "3"});
+    PopAppDir::Content content;
+    content.time = "3";
+    PopAppDir app(content);
     auto run = runPop(app, startGame + "wait 9500\ntree\ntap replayBtn\nwait 200\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto d = dumps(run);
@@ -237,7 +239,9 @@ TEST(PopGameEnd, TheTimeEndsTheGameWithTheResultBoardAndItsSoundsAndReplayStarts
 }
 
 TEST(PopGameExit, LeavingMidGameStopsTheClockAndEverySoundBeforeTheMenu) {
-    PopAppDir app(PopAppDir::Content{.time = "4"});
+    PopAppDir::Content content;
+    content.time = "4";
+    PopAppDir app(content);
     // A shot is in the air (its whoosh playing) when the exit is confirmed.
     auto run = runPop(app, startGame + "wait 500\ntap gun_0/bg\ntap closeBtn\ntap yesBtn\nwait 6000\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();

@@ -20,6 +20,7 @@
 #include "app/view/icons/Balloons.h"
 #include "app/view/icons/Gun.h"
 #include "app/view/icons/ObjectBox.h"
+#include "runtime/display/Drawing.h"
 #include "runtime/display/TextField.h"
 
 namespace {
@@ -268,17 +269,18 @@ void PopView::showResult() {
     banner = std::make_shared<ObjectBox>();
     banner->setName("banner");
     std::weak_ptr<ObjectBox> weak = banner;
-    // The banner is a drawing, which the box centres on itself and never moves: put it on the card.
+    // The banner is a drawing, which the box centres on itself and never moves: put it on the card,
+    // within its margin. At "ADDED" the drawing only starts fading in, so measure its natural size.
     banner->addEventListener(ObjectBox::ADDED, guard([this, weak](rt::Event&) {
                                  auto b = weak.lock();
-                                 if (!b) return;
+                                 if (!b || !b->svg) return;
+                                 const double w = b->svg->intrinsicWidth();
                                  const double room = Device::Width - 2 * (cardInset + b->marginX);
-                                 if (b->width() > room) {
-                                     double scale = b->scaleX() * room / b->width();
-                                     b->setScaleX(scale);
-                                     b->setScaleY(scale);
-                                 }
-                                 b->alignObject("center", 0, b->marginY);
+                                 const double scale = w > room ? room / w : 1;
+                                 b->setScaleX(scale);
+                                 b->setScaleY(scale);
+                                 b->setX((Device::Width - w * scale) / 2);
+                                 b->setY(b->marginY);
                              }));
     banner->addImage(Model::getPages("PoppingCongratulation"), "center", "", 0, 0, 0, false, true, 20, 200);
     addChild(banner);
