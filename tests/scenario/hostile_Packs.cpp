@@ -210,6 +210,14 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          false},
         {"title picture that is a FIFO", [&](const Pack& p) { p.fifo(title); }, toTheMenu,
          {"log picture refused: Not a regular file: Assets/Images/AppImages/AppTitle.png", titleLine}},
+        {"menu font that is a FIFO",
+         [](const Pack& p) {
+             fs::remove(p.file("Assets/Fonts"));
+             fs::copy(fs::path(ABCPLAY_SOURCE_DIR) / "Assets/Fonts", p.file("Assets/Fonts"));
+             p.fifo("Assets/Fonts/Andika-Regular.ttf");
+         },
+         toTheMenu,
+         {}},
         {"launch music that is a FIFO", [](const Pack& p) { p.fifo("Assets/Audios/Music/launch.mp3"); },
          toTheMenu,
          {"sound error Assets/Audios/Music/launch.mp3 Not a regular file"}},

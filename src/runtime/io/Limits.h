@@ -12,6 +12,8 @@ namespace rt::limits {
 inline constexpr std::uint64_t textFileBytes = 2ull << 20;
 // Bitmap files (PNG, JPEG), before decoding.
 inline constexpr std::uint64_t pictureFileBytes = 32ull << 20;
+// Font files, opened whole.
+inline constexpr std::uint64_t fontFileBytes = 32ull << 20;
 // Sound files, streamed.
 inline constexpr std::uint64_t soundFileBytes = 64ull << 20;
 // The store record, and how deep its arrays and objects may nest.

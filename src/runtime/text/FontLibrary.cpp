@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/app/Runtime.h"
+#include "runtime/io/Limits.h"
 
 namespace rt {
 
@@ -49,11 +50,17 @@ std::string FontLibrary::fileFor(const std::string& name) {
     std::error_code ec;
     std::string found;
     std::string shipped = folder + "/" + face.file;
-    if (!face.file.empty() && std::filesystem::exists(shipped, ec)) {
+    // Only a regular file of bounded size: a FIFO in its place would stall the app thread in the
+    // open, and a huge one would be read whole.
+    auto usable = [&ec](const std::string& path) {
+        return std::filesystem::is_regular_file(path, ec) &&
+               std::filesystem::file_size(path, ec) <= limits::fontFileBytes && !ec;
+    };
+    if (!face.file.empty() && usable(shipped)) {
         found = shipped;
     } else {
         for (const std::string& copy : face.systemCopies) {
-            if (std::filesystem::exists(copy, ec)) {
+            if (usable(copy)) {
                 found = copy;
                 break;
             }
