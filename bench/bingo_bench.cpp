@@ -1,0 +1,104 @@
+// Frame cost of the letter bingo's question change over the shipped pack in the headless software
+// renderer at 600x1000: the four answer boxes and the centre picture fade out for a second, the
+// next question's drawings arrive and fade in for another. Update (the runtime's pump: timers,
+// tweens, loads) and render are timed apart; one iteration is one frame, a change every 60 frames.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "app/view/BingoView.h"
+#include "runtime/app/Runtime.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+
+constexpr int changeFrames = 60;  // the fade-out second and the fade-in second
+constexpr int changes = 5;
+
+std::string readText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+struct Harness {
+    rt::HeadlessBackend backend;
+    rt::Runtime runtime;
+    std::shared_ptr<BingoView> view;
+
+    Harness() : backend(options()), runtime(backend, 600, 1000) {
+        Model::stg = runtime.stagePtr();
+        Device::Width = 600;
+        Device::Height = 1000;
+        Model::setContent(Model::parse(readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
+        Model::currentView = "bingoView";
+        view = std::make_shared<BingoView>();
+        runtime.stage().addChild(view);
+        // The intro, the bingo file, the board and the first question are not what is measured.
+        view->startGame();
+        backend.advance(3000);
+    }
+    ~Harness() {
+        runtime.stage().removeChildren();
+        view.reset();
+        Model::setContent(nullptr);
+        Model::stg.reset();
+    }
+
+    static rt::HeadlessBackend::Options options() {
+        rt::HeadlessBackend::Options o;
+        o.appDir = ABCPLAY_SOURCE_DIR;
+        o.dataDir = "/tmp";
+        o.seed = 1;
+        o.renderFrames = true;
+        o.sink = [](const std::string&) {};
+        return o;
+    }
+};
+
+void BM_BingoQuestionChangeFrame(benchmark::State& state) {
+    Harness h;
+    if (h.view->list.empty()) state.SkipWithError("the bingo file did not load");
+    h.backend.resetStats();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % changeFrames == 0 && !h.view->list.empty()) {
+            h.view->currentQues = (h.view->currentQues + 1) % static_cast<int>(h.view->list.size());
+            h.view->loadingBingoQues();
+        }
+        h.backend.advance(rt::Runtime::frameMs);
+    }
+    const auto& s = h.backend.stats();
+    std::vector<double> total;
+    for (std::size_t i = 0; i < std::min(s.updateMs.size(), s.renderMs.size()); ++i)
+        total.push_back(s.updateMs[i] + s.renderMs[i]);
+    state.counters["update_median_ms"] = percentile(s.updateMs, 0.5);
+    state.counters["update_p99_ms"] = percentile(s.updateMs, 0.99);
+    state.counters["render_median_ms"] = percentile(s.renderMs, 0.5);
+    state.counters["render_p99_ms"] = percentile(s.renderMs, 0.99);
+    state.counters["update_plus_render_p99_ms"] = percentile(total, 0.99);
+    state.counters["frames_drawn"] = static_cast<double>(s.framesDrawn);
+}
+BENCHMARK(BM_BingoQuestionChangeFrame)->Unit(benchmark::kMillisecond)->Iterations(changeFrames * changes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
