@@ -5,13 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
@@ -30,13 +27,6 @@ std::string readText(const std::string& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
 struct Harness {
@@ -87,14 +77,11 @@ void BM_BingoQuestionChangeFrame(benchmark::State& state) {
         h.backend.advance(rt::Runtime::frameMs);
     }
     const auto& s = h.backend.stats();
-    std::vector<double> total;
-    for (std::size_t i = 0; i < std::min(s.updateMs.size(), s.renderMs.size()); ++i)
-        total.push_back(s.updateMs[i] + s.renderMs[i]);
-    state.counters["update_median_ms"] = percentile(s.updateMs, 0.5);
-    state.counters["update_p99_ms"] = percentile(s.updateMs, 0.99);
-    state.counters["render_median_ms"] = percentile(s.renderMs, 0.5);
-    state.counters["render_p99_ms"] = percentile(s.renderMs, 0.99);
-    state.counters["update_plus_render_p99_ms"] = percentile(total, 0.99);
+    state.counters["update_median_ms"] = s.updateMs.percentile(0.5);
+    state.counters["update_p99_ms"] = s.updateMs.percentile(0.99);
+    state.counters["render_median_ms"] = s.renderMs.percentile(0.5);
+    state.counters["render_p99_ms"] = s.renderMs.percentile(0.99);
+    state.counters["update_plus_render_p99_ms"] = s.stepMs.percentile(0.99);
     state.counters["frames_drawn"] = static_cast<double>(s.framesDrawn);
 }
 BENCHMARK(BM_BingoQuestionChangeFrame)->Unit(benchmark::kMillisecond)->Iterations(changeFrames * changes);
