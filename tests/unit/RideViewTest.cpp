@@ -382,18 +382,26 @@ TEST_F(RideViewTest, AnItemIsGrabbedOnlyFromItsFlyOutOnAndThenFollowsTheHand) {
     EXPECT_DOUBLE_EQ(picture->y(), 590 + 50);
     EXPECT_DOUBLE_EQ(tile->y(), 590 + 100);
 
-    // Still on the truck, before its fly-out at 1.8 s: not taken.
+    // Still on the truck, before its fly-out at 1.8 s: neither taken nor heard.
     auto p = centre(*picture, s.stage());
+    s.rt().clearLines();
+    s.rt().press(p.x, p.y);
+    EXPECT_FALSE(s.view->selectedObj);
+    s.rt().release(p.x, p.y);
+    EXPECT_EQ(s.played(), std::vector<std::string>{}) << "a hidden picture spoke";
+    p = centre(*tile, s.stage());
     s.rt().press(p.x, p.y);
     EXPECT_FALSE(s.view->selectedObj);
     s.rt().release(p.x, p.y);
 
-    // Half-way out: taken, and the flight no longer pulls it along.
+    // Half-way out: taken, heard, and the flight no longer pulls it along.
     s.rt().advance(1800 + 500);
     p = centre(*picture, s.stage());
     const double grabbedX = picture->x(), grabbedY = picture->y();
+    s.rt().clearLines();
     s.rt().press(p.x, p.y);
     EXPECT_EQ(s.view->selectedObj, picture);
+    EXPECT_EQ(s.played(), std::vector<std::string>{"Words/a1.mp3"});
     EXPECT_DOUBLE_EQ(picture->alpha(), 1);
     EXPECT_EQ(s.view->getChildIndex(picture.get()), s.view->numChildren() - 1);
     s.rt().move(p.x + 10, p.y + 20);

@@ -402,6 +402,9 @@ void RideView::makeItem(int slot, int k, pugi::xml_node letter, const std::vecto
         delay = t * pictureFlyStepMs + pictureFlyMs;
     }
     const rt::Point target = scatter[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])];
+    // Until its fly-out an item is part of the load: presses go to the truck beneath, so a hidden
+    // picture neither speaks nor comes away.
+    box.setMouseEnabled(false);
     addChild(item->box);
     std::weak_ptr<Item> weak = item;
     item->box->addEventListener(rt::Event::MOUSE_DOWN, guard([this, weak](rt::Event&) {
@@ -434,6 +437,7 @@ void RideView::dropMissing(const std::shared_ptr<Item>& item) {
 void RideView::setFlyObject(const std::shared_ptr<Item>& item, rt::Point target) {
     if (item->landed || item->box == selectedObj) return;
     item->grabbable = true;
+    item->box->setMouseEnabled(true);
     rt::Runtime::get().tweens().to(item->box, 1, {.x = target.x, .y = target.y, .alpha = 1});
     playEffect("LetterRidePoke");
 }
