@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/asan
 
-.PHONY: setup run build test bench content fuzz
+.PHONY: setup run build test soak bench content fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -23,6 +23,12 @@ test: setup
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON -DABCPLAY_WERROR=$(WERROR)
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The suite's wild-input sessions, ROUNDS (34) times over with fresh seeds: over a million events.
+soak: setup
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON -DABCPLAY_WERROR=$(WERROR)
+	cmake --build $(TEST_DIR) -j$(JOBS) --target abcplay-driver scenario_monkey_WildInput
+	JOBS=$(JOBS) bash scripts/soak.sh $(TEST_DIR)
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
