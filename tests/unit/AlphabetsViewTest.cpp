@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <set>
@@ -202,8 +203,14 @@ TEST_F(AlphabetsViewTest, EnglishGridHasFiveColumnsOfHundredPixelRowsInColoursOf
     for (int i = 0; i < 26; ++i) {
         auto box = s.find<ObjectBox>("grid_" + std::to_string(i));
         ASSERT_TRUE(box) << i;
-        EXPECT_DOUBLE_EQ(box->x(), 120.0 * (i % 5)) << i;
-        EXPECT_DOUBLE_EQ(box->y(), 100.0 * (i / 5)) << i;
+        // Each box takes the taps of its whole cell.
+        auto area = box->getChildByName("cell");
+        ASSERT_TRUE(area) << i;
+        rt::Rect cell = area->getBounds(s.view->gridContainer.get());
+        EXPECT_NEAR(cell.x, 120.0 * (i % 5), 1e-9) << i;
+        EXPECT_NEAR(cell.y, 100.0 * (i / 5), 1e-9) << i;
+        EXPECT_NEAR(cell.w, 120, 1e-9) << i;
+        EXPECT_NEAR(cell.h, 100, 1e-9) << i;
         EXPECT_EQ(box->id, i);
         EXPECT_EQ(box->txt->text(), std::string(1, static_cast<char>('A' + i)));
         EXPECT_EQ(box->txt->size(), 70);
@@ -213,8 +220,8 @@ TEST_F(AlphabetsViewTest, EnglishGridHasFiveColumnsOfHundredPixelRowsInColoursOf
         seen.insert(box->txt->color());
     }
     // Six rows, the last holding Z alone at the left.
-    EXPECT_DOUBLE_EQ(s.find("grid_25")->y(), 500);
-    EXPECT_DOUBLE_EQ(s.find("grid_25")->x(), 0);
+    EXPECT_NEAR(s.find("grid_25")->getBounds(s.view->gridContainer.get()).y, 500, 1e-9);
+    EXPECT_NEAR(s.find("grid_25")->getBounds(s.view->gridContainer.get()).x, 0, 1e-9);
     // The key does not matter: the menu-bar colour is drawn like the others.
     EXPECT_EQ(seen, palette);
 
@@ -229,9 +236,11 @@ TEST_F(AlphabetsViewTest, HindiGridHasSixColumnsAndDrawsSpecialLettersFromTheCli
     LetterScreen s(LetterScreen::Kind::desktop, "hindi.xml");
     ASSERT_EQ(s.view->gridContainer->numChildren(), 7);
     auto seventh = s.find<ObjectBox>("grid_6");
-    EXPECT_DOUBLE_EQ(seventh->x(), 0);
-    EXPECT_DOUBLE_EQ(seventh->y(), 80);
-    EXPECT_DOUBLE_EQ(s.find("grid_5")->x(), 500);
+    auto grid = s.view->gridContainer.get();
+    EXPECT_NEAR(seventh->getBounds(grid).x, 0, 1e-9);
+    EXPECT_NEAR(seventh->getBounds(grid).y, 80, 1e-9);
+    EXPECT_NEAR(s.find("grid_5")->getBounds(grid).x, 500, 1e-9);
+    EXPECT_NEAR(s.find("grid_5")->getBounds(grid).w, 100, 1e-9);
 
     auto plain = s.find<ObjectBox>("grid_0");
     EXPECT_EQ(plain->txt->text(), "d");
@@ -676,6 +685,121 @@ TEST_F(AlphabetsViewTest, DesktopArrowKeysMoveTheStripsAndSpaceReplaysTheNarrati
     s.rt().clearLines();
     s.rt().key("space");
     EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Words/ant_detail.mp3"}) << "at once";
+}
+
+// ---- grid cells, contrast and the children's font ----------------------------------------------
+
+// The shipped pack's palette and its letters as they are named there ("Aa" ... "Zz"), no words.
+std::string shippedPaletteAndPairs() {
+    pugi::xml_document pack;
+    pack.load_file(ABCPLAY_SOURCE_DIR "/Assets/xml/data.xml");
+    std::string xml = "<App><Language>English</Language><Colors>";
+    for (auto color : pack.child("App").child("Colors").children("Color"))
+        xml += "<Color Key=\"" + std::string(color.attribute("Key").value()) + "\">" + color.text().get() + "</Color>";
+    xml += "</Colors><AlphabetDataRoot>";
+    for (int i = 0; i < 26; ++i) {
+        std::string name = {static_cast<char>('A' + i), static_cast<char>('a' + i)};
+        xml += "<Letter id=\"" + std::to_string(i + 1) + "\"><Name>" + name + "</Name></Letter>";
+    }
+    return xml + "</AlphabetDataRoot></App>";
+}
+
+// Contrast ratio of two colours as the accessibility guidelines define it.
+double contrastRatio(rt::Color a, rt::Color b) {
+    auto lum = [](rt::Color c) {
+        double rgb[3];
+        for (int k = 0; k < 3; ++k) {
+            double v = ((c >> (16 - 8 * k)) & 0xff) / 255.0;
+            rgb[k] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    };
+    double x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST_F(AlphabetsViewTest, EveryPairStaysInItsColumnAndItsWholeCellOpensIt) {
+    LetterScreen s(LetterScreen::Kind::desktop, "data.xml", shippedPaletteAndPairs());
+    auto grid = s.view->gridContainer;
+    for (int i = 0; i < 26; ++i) {
+        SCOPED_TRACE(std::string(1, static_cast<char>('A' + i)));
+        auto box = s.find<ObjectBox>("grid_" + std::to_string(i));
+        ASSERT_TRUE(box && box->txt);
+        const double left = grid->x() + 120.0 * (i % 5);
+        rt::Rect ink = box->txt->getBounds(&s.rt().stage());
+        EXPECT_GE(ink.x, left - 0.01);
+        EXPECT_LE(ink.x + ink.w, left + 120 + 0.01);
+        EXPECT_NEAR(ink.x + ink.w / 2, left + 60, 0.5) << "centred in its column";
+    }
+    // Taps near the corners of a cell open its letter, also beside the ink of a narrow "Ii" and
+    // at the edges of the wide "Mm" and "Ww" next to their neighbours.
+    for (int i : {8, 12, 13, 22, 23}) {
+        const double left = grid->x() + 120.0 * (i % 5), top = grid->y() + 100.0 * (i / 5);
+        for (auto [dx, dy] : {std::pair{3.0, 3.0}, {117.0, 3.0}, {3.0, 97.0}, {117.0, 97.0}}) {
+            SCOPED_TRACE("cell " + std::to_string(i) + " at +" + std::to_string(int(dx)) + ",+" +
+                         std::to_string(int(dy)));
+            s.rt().tap(left + dx, top + dy);
+            ASSERT_FALSE(s.view->gridContainer) << "no letter opened";
+            EXPECT_EQ(s.view->letterId, i);
+            s.view->showGrid();
+            grid = s.view->gridContainer;
+        }
+    }
+}
+
+TEST_F(AlphabetsViewTest, EveryGridLetterReadsAtThreeToOneAgainstTheRingAroundIt) {
+    // Each build draws new colours: a few builds meet every colour of the palette.
+    LetterScreen s(LetterScreen::Kind::desktop, "data.xml", shippedPaletteAndPairs());
+    std::set<rt::Color> seen;
+    for (int build = 0; build < 4; ++build) {
+        for (int i = 0; i < 26; ++i) {
+            auto box = s.find<ObjectBox>("grid_" + std::to_string(i));
+            ASSERT_TRUE(box && box->txt);
+            const rt::TextField& letter = *box->txt;
+            seen.insert(letter.color());
+            ASSERT_GE(letter.outlineWidth(), 2) << std::hex << letter.color() << " has no ring";
+            EXPECT_GE(contrastRatio(letter.color(), letter.outlineColor()), 3.0)
+                << std::hex << letter.color() << " in " << letter.outlineColor();
+        }
+        s.view->initGrid();
+    }
+    EXPECT_GE(seen.size(), 8u) << "the whole palette was met";
+}
+
+TEST_F(AlphabetsViewTest, EveryTextAChildReadsIsInTheChildrensFont) {
+    // Andika's single-storey "a" everywhere: grid, current-letter box, written word, its first
+    // letter, the meaning and the preview of the next letter.
+    auto fonts = [](const std::shared_ptr<rt::DisplayObject>& root) {
+        std::vector<std::pair<std::string, std::string>> out;  // text, font
+        std::vector<std::shared_ptr<rt::DisplayObject>> todo{root};
+        while (!todo.empty()) {
+            auto at = todo.back();
+            todo.pop_back();
+            if (auto field = std::dynamic_pointer_cast<rt::TextField>(at)) {
+                if (field->text().find_first_not_of(' ') != std::string::npos)
+                    out.emplace_back(field->text(), field->font());
+            }
+            if (auto c = std::dynamic_pointer_cast<rt::Container>(at))
+                for (const auto& child : c->children()) todo.push_back(child);
+        }
+        return out;
+    };
+    LetterScreen s;
+    auto onGrid = fonts(s.view);
+    s.openLetter(0);
+    s.view->tweenWords(0);
+    s.rt().advance(1200);
+    s.view->tweenWords(-1);  // Apple, "a fruit", and the preview of B
+    s.rt().advance(1200);
+    auto onSlides = fonts(s.view);
+    std::set<std::string> texts;
+    for (const auto& list : {onGrid, onSlides}) {
+        for (const auto& [text, font] : list) {
+            EXPECT_EQ(font, "CeesHand") << '"' << text << '"';
+            texts.insert(text);
+        }
+    }
+    for (const char* shown : {"A", "pple", "a fruit", "B"}) EXPECT_TRUE(texts.count(shown)) << shown;
 }
 
 }  // namespace

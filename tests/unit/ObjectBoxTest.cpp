@@ -267,7 +267,7 @@ TEST_F(ObjectBoxTest, TextFontsAndBackground) {
         const char* font;
     };
     for (const Case& c :
-         {Case{"normal", "SourceSans"}, Case{"Hindi", "KrutiDev"}, Case{"MyriadPro", "MyriadPro"},
+         {Case{"normal", "CeesHand"}, Case{"Hindi", "KrutiDev"}, Case{"MyriadPro", "CeesHand"},
           Case{"default", "CeesHand"}, Case{"English", "CeesHand"}, Case{"other", "CeesHand"}}) {
         auto b = box();
         b->addText("Hello", 34, 0x112233, 0, false, "", c.type, 7);

@@ -14,6 +14,8 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Container.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/Stage.h"
 
 namespace {
@@ -22,6 +24,8 @@ constexpr rt::Color red = 0xff0000;
 constexpr rt::Color yellow = 0xffcc33;
 constexpr rt::Color white = 0xffffff;
 constexpr rt::Color black = 0;
+constexpr rt::Color darkOutline = 0x2b2118;
+constexpr double outlineWidth = 3;
 constexpr double slideSeconds = 0.5;
 constexpr double swipeReleaseMs = 700;
 
@@ -147,10 +151,11 @@ void AlphabetsView::initGrid() {
         }
         auto box = std::make_shared<ObjectBox>();
         box->addText(text, size, color, 0, false, "", font);
+        if (box->txt) box->txt->setOutline(outlineWidth, outlineFor(color));
         box->id = static_cast<double>(i);
         box->setName("grid_" + std::to_string(i));
-        box->setX(columnWidth * static_cast<double>(i % columns));
-        box->setY(std::floor(static_cast<double>(i / columns)) * rowHeight);
+        placeInCell(*box, {columnWidth * static_cast<double>(i % columns),
+                           std::floor(static_cast<double>(i / columns)) * rowHeight, columnWidth, rowHeight});
         box->addEventListener(rt::Event::CLICK,
                               guard([this, i](rt::Event&) { onGridLetterSelect(static_cast<int>(i)); }));
         gridContainer->addChild(box);
@@ -159,6 +164,40 @@ void AlphabetsView::initGrid() {
     gridContainer->setY(appLogo->height() + 30);
     addChild(gridContainer);
     playTapMusic();
+}
+
+// A pair wider than its column ("Mm", "Ww") is scaled down to fit; every letter stands in the
+// middle of its cell, and the whole cell takes its taps, not only the ink.
+void AlphabetsView::placeInCell(ObjectBox& box, const rt::Rect& cell) {
+    const double inkW = box.width(), inkH = box.height();
+    const double scale = inkW > cell.w && inkW > 0 ? cell.w / inkW : 1;
+    box.setScaleX(scale);
+    box.setScaleY(scale);
+    box.setX(cell.x + (cell.w - inkW * scale) / 2);
+    box.setY(cell.y + inkH * (1 - scale) / 2);
+    auto area = std::make_shared<rt::Shape>();
+    area->setName("cell");
+    area->fillRect({(cell.x - box.x()) / scale, (cell.y - box.y()) / scale, cell.w / scale, cell.h / scale}, 0, 0);
+    // Above the ink: a letter's text is taller than its row, and the row below keeps its own taps.
+    box.addChild(area);
+}
+
+// Of a dark and a white ring, the one that stands out more from the letter's colour: each palette
+// colour then reads at 3:1 or more against what surrounds it, whatever the background picture.
+rt::Color AlphabetsView::outlineFor(rt::Color color) {
+    return contrast(color, darkOutline) >= contrast(color, white) ? darkOutline : white;
+}
+
+double AlphabetsView::contrast(rt::Color a, rt::Color b) {
+    auto luminance = [](rt::Color c) {
+        auto channel = [](unsigned v) {
+            double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel((c >> 16) & 0xff) + 0.7152 * channel((c >> 8) & 0xff) + 0.0722 * channel(c & 0xff);
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void AlphabetsView::playTapMusic() {

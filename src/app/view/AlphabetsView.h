@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/view/Screen.h"
+#include "runtime/display/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
 
 namespace rt {
@@ -85,8 +86,12 @@ class AlphabetsView : public Screen {
         bool hasFirst = false;
     };
     static WordText getFirstLetter(const std::string& name, const std::string& language);
+    // The ring drawn around a grid letter of `color`, and the contrast ratio of two colours.
+    static rt::Color outlineFor(rt::Color color);
+    static double contrast(rt::Color a, rt::Color b);
 
   private:
+    void placeInCell(ObjectBox& box, const rt::Rect& cell);
     bool letterShown() const;
     void removeUpcoming();
     void stopWaitingForNarration();

@@ -51,6 +51,14 @@ size_t codePointCount(const std::string& s) {
 
 TextField::TextField() = default;
 
+void TextField::setOutline(double width, Color color) {
+    width = std::max(0.0, width);
+    bool changed = width != outlineWidth_ || color != outlineColor_;
+    outlineWidth_ = width;
+    outlineColor_ = color;
+    if (changed) markChanged();
+}
+
 void TextField::setText(std::string text) {
     if (!assign(text_, std::move(text))) return;
     displayValid_ = false;

@@ -42,6 +42,11 @@ public:
     void setAlign(Align a);
     bool bold() const { return bold_; }
     void setBold(bool b);
+    // A ring of `outlineColor` around every glyph, `outlineWidth` stage pixels wide (0: none). It is
+    // drawn outside the glyphs and does not change the text's measured size.
+    double outlineWidth() const { return outlineWidth_; }
+    Color outlineColor() const { return outlineColor_; }
+    void setOutline(double width, Color color);
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
     bool multiline() const { return multiline_; }
@@ -86,6 +91,8 @@ private:
     double leftMargin_ = 0, rightMargin_ = 0;
     Align align_ = Align::left;
     bool bold_ = false;
+    double outlineWidth_ = 0;
+    Color outlineColor_ = 0x000000;
     AutoSize autoSize_ = AutoSize::none;
     bool multiline_ = false;
     TextFieldType type_ = TextFieldType::dynamic;

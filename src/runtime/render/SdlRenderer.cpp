@@ -115,6 +115,7 @@ struct SdlRenderer::Texts {
         std::shared_ptr<Image> image;
         double k = 1;  // stage pixels per picture pixel
         int lastLineWidth = 0, lines = 0, lineSkip = 0, lineHeight = 0;
+        int ring = 0;  // picture pixels of outline around the glyphs
     };
     std::unordered_map<const TextField*, Entry> entries;
     std::size_t sweepAt = 64;
@@ -302,6 +303,10 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
     std::string key = text;
     key += '\x1f' + field.font() + '\x1f' + std::to_string(fontPx) + '\x1f' + std::to_string(wrap) + '\x1f' +
            char('0' + field.bold()) + char('0' + int(field.align())) + '\x1f' + std::to_string(color);
+    // The ring around the glyphs, in whole pixels of this screen.
+    const int ring = field.outlineWidth() > 0 ? std::max(1, int(std::lround(field.outlineWidth() * scale_))) : 0;
+    const Color ringColor = tint ? multiply(field.outlineColor(), *tint) : field.outlineColor();
+    if (ring > 0) key += '\x1f' + std::to_string(ring) + '\x1f' + std::to_string(ringColor);
 
     texts_->sweep();
     Texts::Entry& entry = texts_->entries[&field];
@@ -316,18 +321,31 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
         entry.lastLineWidth = layout.lineWidths.empty() ? 0 : layout.lineWidths.back();
         entry.lineSkip = layout.lineSkip;
         entry.lineHeight = layout.lineHeight;
+        TTF_Font* ringFont = ring > 0 ? FontLibrary::shared().font(field.font(), fontPx, field.bold(), ring) : nullptr;
+        entry.ring = ringFont ? ring : 0;
         if (font && layout.width > 0 && layout.height > 0) {
-            auto block = Image::blank(layout.width, layout.height);
+            const int r = entry.ring;
+            auto block = Image::blank(layout.width + 2 * r, layout.height + 2 * r);
             for (size_t i = 0; block && i < layout.lines.size(); ++i) {
                 if (layout.lines[i].empty()) continue;
-                SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), sdlColor(color, 1));
-                if (!line) continue;
                 int lw = layout.lineWidths[i];
                 int x = field.align() == TextField::Align::center  ? (layout.width - lw) / 2
                         : field.align() == TextField::Align::right ? layout.width - lw
                                                                    : 0;
-                SDL_Rect to{x, int(i) * layout.lineSkip, line->w, line->h};
-                SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+                if (ringFont) {
+                    // The ring first, the glyphs blended over it.
+                    if (SDL_Surface* outer =
+                            TTF_RenderUTF8_Blended(ringFont, layout.lines[i].c_str(), sdlColor(ringColor, 1))) {
+                        SDL_Rect at{x, int(i) * layout.lineSkip, outer->w, outer->h};
+                        SDL_SetSurfaceBlendMode(outer, SDL_BLENDMODE_NONE);
+                        SDL_BlitSurface(outer, nullptr, block->surface(), &at);
+                        SDL_FreeSurface(outer);
+                    }
+                }
+                SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), sdlColor(color, 1));
+                if (!line) continue;
+                SDL_Rect to{x + r, int(i) * layout.lineSkip + r, line->w, line->h};
+                SDL_SetSurfaceBlendMode(line, ringFont ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(line, nullptr, block->surface(), &to);
                 SDL_FreeSurface(line);
             }
@@ -337,14 +355,15 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
 
     // The picture is shown at its own pixel size; its glyphs differ from the measured size by
     // less than the rounding of the font size.
-    double blockW = entry.image ? entry.image->width() / scale_ : 0;
+    const double ringW = entry.ring / scale_;
+    double blockW = entry.image ? entry.image->width() / scale_ - 2 * ringW : 0;
     double x = g + field.leftMargin();
     if (field.align() == TextField::Align::center)
         x += (avail - blockW) / 2;
     else if (field.align() == TextField::Align::right)
         x = boxW - g - field.rightMargin() - blockW;
     if (entry.image) {
-        Rect local{x, g, blockW, entry.image->height() / scale_};
+        Rect local{x - ringW, g - ringW, blockW + 2 * ringW, entry.image->height() / scale_};
         drawTexture(matrix, *entry.image, local, alpha, std::nullopt);
     }
     if (field.type() == TextFieldType::input && Runtime::exists() &&

@@ -70,11 +70,12 @@ std::string FontLibrary::fileFor(const std::string& name) {
     return found;
 }
 
-TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold) {
+TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold, int outline) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     pixelSize = std::max(pixelSize, 1);
     std::string file = fileFor(name);
-    auto key = std::make_tuple(file, pixelSize, bold);
+    outline = std::max(outline, 0);
+    auto key = std::make_tuple(file, pixelSize, bold, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) {
@@ -86,6 +87,7 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold) {
     }
     if (const std::string& script = faceFor(name).script; !script.empty()) TTF_SetFontScriptName(font, script.c_str());
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
     fonts_[key] = font;
     return font;
 }

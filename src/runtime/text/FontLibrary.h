@@ -19,8 +19,9 @@ class FontLibrary {
     static FontLibrary& shared();
     ~FontLibrary();
 
-    // nullptr when no font file can be opened (logged once).
-    TTF_Font* font(const std::string& name, int pixelSize, bool bold = false);
+    // nullptr when no font file can be opened (logged once). `outline` > 0 gives the font that draws
+    // a ring of that many pixels around each glyph.
+    TTF_Font* font(const std::string& name, int pixelSize, bool bold = false, int outline = 0);
     // The file a font name maps to, or empty.
     std::string fileFor(const std::string& name);
     // Texts in this font are legacy-encoded and converted before shaping.
@@ -37,7 +38,7 @@ class FontLibrary {
     std::vector<FontFace> faces_;
     std::string folder_;
     std::map<std::string, std::string> files_;
-    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool, int>, TTF_Font*> fonts_;
     bool reportedMissing_ = false;
 };
 

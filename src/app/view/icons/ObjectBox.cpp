@@ -50,10 +50,11 @@ bool ObjectBox::isDrawing(const std::string& name) {
     return lower.find(".svg") != std::string::npos;
 }
 
+// Children read these texts while they learn the letters' shapes: one typeface for all of them,
+// so that "a" looks the same in the grid, the pictures and the words. Hindi texts are
+// legacy-encoded and have their own font.
 std::string ObjectBox::fontFor(const std::string& fontType) {
-    if (fontType == "normal") return "SourceSans";
     if (fontType == "Hindi") return "KrutiDev";
-    if (fontType == "MyriadPro") return "MyriadPro";
     return "CeesHand";
 }
 
