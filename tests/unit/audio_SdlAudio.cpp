@@ -233,6 +233,47 @@ TEST(SdlAudioFiles, StoppedVoiceSendsNoEventAndIsFreed) {
     EXPECT_TRUE(r.errors.empty());
 }
 
+// No output device (no sound card, a busy or missing device): every voice still checks its file,
+// reports a bad one as on a device, and a good one lasts its real length, in silence.
+TEST(SdlAudioNoDevice, VoicesKeepTheirLengthAndBadFilesTheirOwnErrors) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* device;  // AUDIODEV, or nullptr
+    };
+    const Case cases[] = {
+        {"no such driver", "abcplay-no-such-driver", nullptr},
+        {"ALSA without that device", "alsa", "abcplay-no-such-device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.device) setenv("AUDIODEV", c.device, 1);
+        Harness h(c.driver);
+        unsetenv("AUDIODEV");
+        ASSERT_FALSE(h.audio->deviceOpen());
+
+        Harness::Result good, missing;
+        const double start = h.platform.clock_.nowMs();
+        h.start(audios + "tone05.mp3", 1, good);
+        h.start(audios + "missing.mp3", 1, missing);
+        ASSERT_TRUE(h.pumpUntil([&] { return good.endedMs >= 0 && missing.endedMs >= 0; }));
+        EXPECT_TRUE(good.errors.empty()) << good.errors.front();
+        EXPECT_TRUE(good.loaded);
+        const double length = rt::Mp3File::probe(audios + "tone05.mp3").durationMs;
+        EXPECT_GE(good.endedMs - start, length);
+        EXPECT_LT(good.endedMs - start, length + 250);
+        EXPECT_EQ(missing.errors, std::vector<std::string>{"No such file or directory"});
+
+        // A stopped voice ends without an event.
+        Harness::Result stopped;
+        rt::VoiceId id = h.start(audios + "tone05.mp3", 1, stopped);
+        h.pumpUntil([] { return false; }, 50);
+        h.audio->stopVoice(id);
+        h.pumpUntil([] { return false; }, length + 100);
+        EXPECT_LT(stopped.endedMs, 0);
+    }
+}
+
 // The streaming decoder and the whole-file scan agree on every fixture's length, to the sample.
 TEST(Mp3StreamLength, StreamedLengthMatchesTheScan) {
     for (const char* name : {"tone05.mp3", "tone1.mp3"}) {

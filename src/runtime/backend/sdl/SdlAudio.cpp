@@ -1,8 +1,10 @@
 #include "runtime/backend/sdl/SdlAudio.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "runtime/app/Runtime.h"
+#include "runtime/audio/Mp3File.h"
 #include "runtime/audio/Mp3Stream.h"
 
 namespace rt {
@@ -24,9 +26,11 @@ struct SdlAudio::Voice {
 
 struct SdlAudio::AppSide {
     std::unordered_map<VoiceId, Callbacks> callbacks;
+    std::weak_ptr<AppSide> self;  // the owner of the silent voices' timers
 };
 
 SdlAudio::SdlAudio() : app_(std::make_shared<AppSide>()) {
+    app_->self = app_;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         deviceError_ = SDL_GetError();
     } else {
@@ -101,7 +105,14 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
         });
     };
     if (!device_) {
-        fail(deviceError_.empty() ? "No audio device" : deviceError_);
+        // No output to play on: the file is still checked and lasts its real length, so that a
+        // missing device is neither a missing file nor a screen that races through its sounds.
+        {
+            std::lock_guard lock(mutex_);
+            silent_.push_back({id, path, Runtime::get().now(), poster});
+            ++added_;
+        }
+        wake_.notify_one();
         return id;
     }
     auto voice = std::make_shared<Voice>(path, rate_);
@@ -150,16 +161,52 @@ std::size_t SdlAudio::liveVoices() const {
     return voices_.size();
 }
 
+void SdlAudio::measureSilent(const SilentVoice& voice) {
+    Mp3File::Probe probe = Mp3File::probe(voice.path);
+    post(voice.poster, [id = voice.id, startedMs = voice.startedMs, probe](AppSide& app) {
+        auto it = app.callbacks.find(id);
+        if (it == app.callbacks.end()) return;
+        if (!probe.error.empty()) {
+            auto onError = it->second.error;
+            if (onError) onError(probe.error);
+            it = app.callbacks.find(id);
+            if (it == app.callbacks.end()) return;
+            Callbacks cb = std::move(it->second);
+            app.callbacks.erase(it);
+            if (cb.ended) cb.ended();
+            return;
+        }
+        auto onLoaded = it->second.loaded;
+        if (onLoaded) onLoaded();
+        Runtime& runtime = Runtime::get();
+        double left = std::max(0.0, startedMs + probe.durationMs - runtime.now());
+        std::weak_ptr<AppSide> owner = app.self;
+        runtime.timers().setTimeout(owner, left, [owner, id] {
+            auto side = owner.lock();
+            if (!side) return;
+            auto found = side->callbacks.find(id);
+            if (found == side->callbacks.end()) return;  // stopped meanwhile
+            Callbacks cb = std::move(found->second);
+            side->callbacks.erase(found);
+            if (cb.ended) cb.ended();
+        });
+    });
+}
+
 void SdlAudio::decodeLoop() {
     std::vector<std::pair<VoiceId, std::shared_ptr<Voice>>> work;
+    std::vector<SilentVoice> silent;
     for (;;) {
         std::uint64_t seen = 0;
         {
             std::unique_lock lock(mutex_);
             if (quit_) break;
             work.assign(voices_.begin(), voices_.end());
+            silent.swap(silent_);
             seen = added_;
         }
+        for (const auto& voice : silent) measureSilent(voice);
+        silent.clear();
         bool busy = false;
         std::vector<VoiceId> gone;
         for (auto& [id, voice] : work) {

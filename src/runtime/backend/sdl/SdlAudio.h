@@ -41,7 +41,8 @@ class SdlAudio : public AudioBackend {
     // Safe to call more than once.
     void shutdown();
 
-    // The device, when it opened; its rate is the rate of every voice's samples.
+    // The device, when it opened; its rate is the rate of every voice's samples. Without one,
+    // voices play silently: each file is checked as usual and ends after its own duration.
     bool deviceOpen() const { return device_ != 0; }
     int deviceRate() const { return rate_; }
     const std::string& deviceError() const { return deviceError_; }
@@ -53,6 +54,13 @@ class SdlAudio : public AudioBackend {
   private:
     struct Voice;
     struct AppSide;
+    struct SilentVoice {
+        VoiceId id;
+        std::string path;
+        double startedMs;
+        Poster poster;
+    };
+    void measureSilent(const SilentVoice& voice);
     static void callback(void* self, Uint8* stream, int len);
     void decodeLoop();
     void post(const Poster& poster, std::function<void(AppSide&)> fn);
@@ -65,6 +73,7 @@ class SdlAudio : public AudioBackend {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::unordered_map<VoiceId, std::shared_ptr<Voice>> voices_;  // guarded by mutex_
+    std::vector<SilentVoice> silent_;                              // guarded by mutex_; to measure
     bool quit_ = false;
     VoiceId next_ = 1;
     std::uint64_t added_ = 0;  // guarded by mutex_; counts voices handed to the decoder

@@ -80,7 +80,8 @@ std::string findAppDir() {
 SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<SilentAudio>(1.0)) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    // Audio is opened by the mixer alone: a missing sound device must not keep the window shut.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = SDL_GetError();
         return;
     }
@@ -117,7 +118,11 @@ SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<Sile
     stageW_ = app.stageWidth;
     stageH_ = stageW_ * pixelH_ / std::max(1, pixelW_);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, pixelW_ / stageW_);
-    audio_ = std::make_unique<SdlAudio>();
+    auto audio = std::make_unique<SdlAudio>();
+    if (!audio->deviceOpen())
+        log("No sound output (" + (audio->deviceError().empty() ? std::string("no audio device") : audio->deviceError()) +
+            "): sounds play silently");
+    audio_ = std::move(audio);
     SDL_StartTextInput();
 }
 
