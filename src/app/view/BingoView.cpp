@@ -66,13 +66,20 @@ std::vector<std::string> entryTexts(pugi::xml_node audios) {
 
 std::string join(const std::vector<std::string>& parts) {
     std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "," : "") + parts[i];
+    // Appended in steps: GCC 12 misreports `"," + text` in release builds.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += ',';
+        out += parts[i];
+    }
     return out;
 }
 
 std::string join(const std::vector<int>& numbers) {
     std::string out;
-    for (std::size_t i = 0; i < numbers.size(); ++i) out += (i ? "," : "") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(numbers[i]);
+    }
     return out;
 }
 
