@@ -204,7 +204,8 @@ TEST(PopGameEnd, TheTimeEndsTheGameWithTheResultBoardAndItsSoundsAndReplayStarts
     PopAppDir::Content content;
     content.time = "3";
     PopAppDir app(content);
-    auto run = runPop(app, startGame + "wait 9500\ntree\ntap replayBtn\nwait 200\ntree\n");
+    // Long enough for the three result sounds whatever the pack's recordings last.
+    auto run = runPop(app, startGame + "wait 15000\ntree\ntap replayBtn\nwait 200\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto d = dumps(run);
     ASSERT_EQ(d.size(), 3u) << run.text();
