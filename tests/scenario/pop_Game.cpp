@@ -107,7 +107,10 @@ std::string waitToMeet(const Game& g, int gun, int balloon) {
 std::string pagePath(const char* name) {
     pugi::xml_document pack;
     pack.load_file((std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml").c_str());
-    return pack.select_node(("//Asset[@name='" + std::string(name) + "']").c_str()).node().attribute("path").value();
+    return pack.select_node(("//Asset[@name='" + std::string(name) + "']").c_str())
+        .node()
+        .attribute("path")
+        .value();
 }
 
 std::string sound(const char* page) {
@@ -139,7 +142,8 @@ class PopGame : public ::testing::Test {
 
 TEST_F(PopGame, AShotAtTheMatchingBalloonBurstsItScoresAndRefillsTheGun) {
     const std::string gun = "gun_" + std::to_string(first), balloon = "balloon_" + std::to_string(first);
-    auto run = runPop(app, startGame + waitToMeet(game, first, first) + "tap " + gun + "/bg\nwait 900\ntree\n");
+    auto run =
+        runPop(app, startGame + waitToMeet(game, first, first) + "tap " + gun + "/bg\nwait 900\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto d = dumps(run);
     ASSERT_EQ(d.size(), 2u) << run.text();
@@ -168,7 +172,8 @@ TEST_F(PopGame, AShotAtTheMatchingBalloonBurstsItScoresAndRefillsTheGun) {
 TEST_F(PopGame, AShotAtAnotherGunsBalloonIsAMissAndScoresNothing) {
     const int other = (first + 1) % 4;
     const std::string gun = "gun_" + std::to_string(other);
-    auto run = runPop(app, startGame + waitToMeet(game, other, first) + "tap " + gun + "/bg\nwait 450\ntree\n");
+    auto run =
+        runPop(app, startGame + waitToMeet(game, other, first) + "tap " + gun + "/bg\nwait 450\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto d = dumps(run);
     ASSERT_EQ(d.size(), 2u) << run.text();
@@ -187,8 +192,9 @@ TEST_F(PopGame, AShotAtAnotherGunsBalloonIsAMissAndScoresNothing) {
 
 TEST_F(PopGame, AGunFiresOnlyFromRestTapsWhileItFiresDoNothing) {
     // Three taps in quick succession, then one after the gun is back at rest.
-    auto run = runPop(app, startGame + "tap gun_0/bg\ntap gun_0/bg\nwait 100\ntap gun_0/bg\ntree\n"
-                                       "wait 800\ntap gun_0/bg\nwait 100\ntree\n");
+    auto run = runPop(app, startGame +
+                               "tap gun_0/bg\ntap gun_0/bg\nwait 100\ntap gun_0/bg\ntree\n"
+                               "wait 800\ntap gun_0/bg\nwait 100\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto shots = run.matching(sound("whoosh"));
     ASSERT_EQ(shots.size(), 2u) << run.text();
@@ -196,7 +202,8 @@ TEST_F(PopGame, AGunFiresOnlyFromRestTapsWhileItFiresDoNothing) {
     ASSERT_EQ(d.size(), 3u);
     // Still in its first shot when the third tap came: frames run on, nothing restarted.
     EXPECT_GT(frameIn(d[1].lineOf(run, "gun_0")), 5) << d[1].lineOf(run, "gun_0");
-    const int second = run.indexOf(sound("whoosh"), static_cast<std::size_t>(run.indexOf(sound("whoosh"))) + 1);
+    const int second =
+        run.indexOf(sound("whoosh"), static_cast<std::size_t>(run.indexOf(sound("whoosh"))) + 1);
     EXPECT_GT(DriverRun::timeOf(run.lines[second]) - DriverRun::timeOf(*run.first(sound("whoosh"))), 500);
 }
 

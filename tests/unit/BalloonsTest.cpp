@@ -60,7 +60,8 @@ TEST(Balloons, TheContentFileChoosesTheLettersPictureAWordsPictureOrItsName) {
         std::string mode;
         double size;  // 0: the name as text
     };
-    for (const Case& c : {Case{"#Letter.ImageUrl#", 100}, Case{"#Word.ImageUrl#", 80}, Case{"Name", 0}, Case{"", 0}}) {
+    for (const Case& c :
+         {Case{"#Letter.ImageUrl#", 100}, Case{"#Word.ImageUrl#", 80}, Case{"Name", 0}, Case{"", 0}}) {
         Sky sky(c.mode);
         auto b = sky.balloon(0, 10, 300);
         b->stopBalloons();

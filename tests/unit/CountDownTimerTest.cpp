@@ -31,10 +31,10 @@ TEST(CountDownTimer, ShowsSecondsLeftAndTheShareUsedTickByTick) {
         int frame;  // per cent used, halves up, at least 1
     };
     const Case cases[] = {
-        {60, 1, "59 Secs", 1},    {60, 9, "59 Secs", 2},    {60, 10, "59 Secs", 2},  {60, 11, "58 Secs", 2},
-        {60, 15, "58 Secs", 3},   {60, 20, "58 Secs", 3},   {60, 300, "30 Secs", 50}, {60, 591, "0 Secs", 99},
-        {60, 599, "0 Secs", 100}, {4, 1, "3 Secs", 3},      {4, 3, "3 Secs", 8},      {4, 10, "3 Secs", 25},
-        {4, 11, "2 Secs", 28},    {4, 39, "0 Secs", 98},    {7, 1, "6 Secs", 1},      {7, 7, "6 Secs", 10},
+        {60, 1, "59 Secs", 1},    {60, 9, "59 Secs", 2},  {60, 10, "59 Secs", 2},   {60, 11, "58 Secs", 2},
+        {60, 15, "58 Secs", 3},   {60, 20, "58 Secs", 3}, {60, 300, "30 Secs", 50}, {60, 591, "0 Secs", 99},
+        {60, 599, "0 Secs", 100}, {4, 1, "3 Secs", 3},    {4, 3, "3 Secs", 8},      {4, 10, "3 Secs", 25},
+        {4, 11, "2 Secs", 28},    {4, 39, "0 Secs", 98},  {7, 1, "6 Secs", 1},      {7, 7, "6 Secs", 10},
     };
     for (int total : {60, 4, 7}) {
         TestRuntime t;

@@ -70,7 +70,8 @@ class Range {
         std::vector<std::string> out;
         const std::string prefix = "sound play Assets/Audios/";
         for (const auto& e : t.events())
-            if (e.rfind(prefix, 0) == 0) out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+            if (e.rfind(prefix, 0) == 0)
+                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
         return out;
     }
     std::shared_ptr<Blast> blast() const {
@@ -117,7 +118,8 @@ TEST(Gun, TheHitTestBurstsItsOwnBalloonMissesAnyOtherAndIgnoresFadedOnes) {
         r.t.advance(frameMs);
         EXPECT_EQ(r.played(), c.sounds) << c.what;
         EXPECT_EQ(static_cast<bool>(r.blast()), c.burst) << c.what;
-        EXPECT_EQ(r.gun->currentFrame() >= Gun::missFrame, c.missed) << c.what << " frame " << r.gun->currentFrame();
+        EXPECT_EQ(r.gun->currentFrame() >= Gun::missFrame, c.missed)
+            << c.what << " frame " << r.gun->currentFrame();
         EXPECT_EQ(r.balloons[0]->isMoving, !c.burst) << c.what;
         r.t.advance(1000);
         EXPECT_EQ(r.gun->currentFrame(), 1) << c.what << ": back at rest";

@@ -69,7 +69,8 @@ class PopScreen {
         std::vector<std::string> out;
         const std::string prefix = "sound play Assets/Audios/";
         for (const auto& e : t.events())
-            if (e.rfind(prefix, 0) == 0) out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+            if (e.rfind(prefix, 0) == 0)
+                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
         return out;
     }
     int count(const std::string& type) const {
@@ -105,7 +106,8 @@ TEST(PopView, EachBurstBringsAFreshLetterFirstThenTheBurstHistoryOldestFirst) {
             gun.dispatchEvent(Gun::HIT);
             const std::string brought = PopScreen::letterName(Model::nextPopObj);
             if (burst <= c.letters - c.guns) {
-                EXPECT_EQ(brought, s.letterAt(c.guns + burst - 1)) << c.letters << "/" << c.guns << " burst " << burst;
+                EXPECT_EQ(brought, s.letterAt(c.guns + burst - 1))
+                    << c.letters << "/" << c.guns << " burst " << burst;
                 EXPECT_TRUE(seen.insert(brought).second) << brought << " came twice before all had come";
             } else {
                 ASSERT_FALSE(carriedAway.empty());
@@ -141,18 +143,19 @@ TEST(PopView, SettingsOutOfRangeAreBroughtIntoPlayAndReported) {
         bool reported;
     };
     const Case cases[] = {
-        {"60", "4", 26, 60, 4, false},   {"2.9", "3.7", 26, 2, 3, false}, {"0", "4", 26, 60, 4, true},
-        {"-5", "4", 26, 60, 4, true},    {"soon", "4", 26, 60, 4, true},  {"", "4", 26, 60, 4, true},
-        {"99999", "4", 26, 3600, 4, true}, {"60", "0", 26, 60, 1, true},  {"60", "-2", 26, 60, 1, true},
-        {"60", "12", 26, 60, 8, true},   {"60", "8", 26, 60, 8, false},   {"60", "5", 5, 60, 4, true},
-        {"60", "4", 4, 60, 3, true},     {"60", "x", 26, 60, 1, true},    {"60", "1", 1, 60, 1, false},
+        {"60", "4", 26, 60, 4, false},     {"2.9", "3.7", 26, 2, 3, false}, {"0", "4", 26, 60, 4, true},
+        {"-5", "4", 26, 60, 4, true},      {"soon", "4", 26, 60, 4, true},  {"", "4", 26, 60, 4, true},
+        {"99999", "4", 26, 3600, 4, true}, {"60", "0", 26, 60, 1, true},    {"60", "-2", 26, 60, 1, true},
+        {"60", "12", 26, 60, 8, true},     {"60", "8", 26, 60, 8, false},   {"60", "5", 5, 60, 4, true},
+        {"60", "4", 4, 60, 3, true},       {"60", "x", 26, 60, 1, true},    {"60", "1", 1, 60, 1, false},
         {"60", "3", 0, 60, 0, true},
     };
     for (const Case& c : cases) {
         PopScreen s(content(c.letters, c.time, c.guns));
         std::vector<std::string> lines;
         auto played = PopView::playableSettings(c.letters, [&](const std::string& l) { lines.push_back(l); });
-        const std::string what = "time \"" + c.time + "\", guns \"" + c.guns + "\", " + std::to_string(c.letters);
+        const std::string what =
+            "time \"" + c.time + "\", guns \"" + c.guns + "\", " + std::to_string(c.letters);
         EXPECT_EQ(played.time, c.playedTime) << what;
         EXPECT_EQ(played.guns, c.playedGuns) << what;
         EXPECT_EQ(!lines.empty(), c.reported) << what;

@@ -5,7 +5,8 @@
 
 Blast::Blast() : rt::Clip(colours) {
     for (int i = 0; i < colours; ++i)
-        faces_[i] = addChild(rt::Drawing::fromLibrary("Assets/Library/Blast_" + std::to_string(i + 1) + ".svg"));
+        faces_[i] =
+            addChild(rt::Drawing::fromLibrary("Assets/Library/Blast_" + std::to_string(i + 1) + ".svg"));
     txt = std::make_shared<rt::TextField>();
     txt->setName("txt");
     txt->setFont("CeesHand");

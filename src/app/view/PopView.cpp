@@ -65,10 +65,12 @@ PopView::PopView()
     gameBg->playIcon->gotoAndStop(1);
     gameBg->playIcon->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { initGame(); }));
     gameBg->volToggleBtn->enabled = false;
-    gameBg->volToggleBtn->addEventListener(ToggleButton::CLICKED, guard([this](rt::Event&) { onVolToggle(); }));
+    gameBg->volToggleBtn->addEventListener(ToggleButton::CLICKED,
+                                           guard([this](rt::Event&) { onVolToggle(); }));
     gameBg->timer->addEventListener(CountDownTimer::OVER, guard([this](rt::Event&) { timeOver(); }));
     gameBg->replayBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { replay(); }));
-    gameBg->exitBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { showExitConfirmation(); }));
+    gameBg->exitBtn->addEventListener(rt::Event::CLICK,
+                                      guard([this](rt::Event&) { showExitConfirmation(); }));
 
     snd->playSound(Model::getPages("PoppingGameHeader") + "," + Model::getPages("PoppingGameIntroductory"));
     introEnd_ = snd->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) { endIntro(); }));
@@ -203,7 +205,8 @@ void PopView::generateGuns() {
         addChild(gun);
         const auto index = static_cast<std::size_t>(n);
         gun->addEventListener(rt::Event::CLICK, guard([this, index](rt::Event&) { onGunTap(index); }));
-        gun->addEventListener(Gun::HIT, guard([this, index, raw = gun.get()](rt::Event&) { onHit(index, raw); }));
+        gun->addEventListener(Gun::HIT,
+                              guard([this, index, raw = gun.get()](rt::Event&) { onHit(index, raw); }));
         guns.push_back(gun);
     }
 }
@@ -216,7 +219,8 @@ void PopView::generateballoons() {
         balloon->id = n;
         balloon->setName("balloon_" + std::to_string(n));
         balloon->gotoAndStop(static_cast<int>(Randomizer::getRandom(1, Balloons::colours)));
-        balloon->addText(Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(n)])]);
+        balloon->addText(
+            Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(n)])]);
         balloon->setX(10);
         balloon->setY(slots[static_cast<std::size_t>(n)] * balloon->height() * 2 + Device::Height + 100);
         addChild(balloon);
@@ -242,7 +246,8 @@ void PopView::onHit(std::size_t n, const Gun* from) {
     int p = nextLetterPosition(totalGuns, score, letters, burstIds);
     // Only a single letter for a single gun leaves nothing else to hand out: it comes back.
     if (p < 0) p = static_cast<int>(gun.rid);
-    Model::nextPopObj = Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(p)])];
+    Model::nextPopObj =
+        Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(p)])];
     gun.removeText();
     showLetter(gun, p);
     burstIds.push_back(static_cast<int>(gun.rid));

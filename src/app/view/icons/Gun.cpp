@@ -123,7 +123,8 @@ void Gun::burst(const std::shared_ptr<Balloons>& balloon) {
                                     if (auto b = weakBlast.lock()) removeChild(b.get());
                                 }));
     std::weak_ptr<Balloons> weakBalloon = balloon;
-    runtime.timers().setTimeout(lifetime(), hitDelayMs, guard([this, weakBalloon] { fadeComplete(weakBalloon); }));
+    runtime.timers().setTimeout(lifetime(), hitDelayMs,
+                                guard([this, weakBalloon] { fadeComplete(weakBalloon); }));
 }
 
 void Gun::fadeBalloon(const std::shared_ptr<Balloons>& balloon) {
@@ -131,9 +132,9 @@ void Gun::fadeBalloon(const std::shared_ptr<Balloons>& balloon) {
     balloon->setScaleX(1);
     balloon->setScaleY(1);
     balloon->setAlpha(1);
-    rt::Runtime::get().tweens().to(balloon, fadeSeconds,
-                                   {.x = balloon->x() + 40, .y = balloon->y() + 50, .scaleX = 0.3,
-                                    .scaleY = 0.3, .alpha = 0});
+    rt::Runtime::get().tweens().to(
+        balloon, fadeSeconds,
+        {.x = balloon->x() + 40, .y = balloon->y() + 50, .scaleX = 0.3, .scaleY = 0.3, .alpha = 0});
 }
 
 void Gun::fadeComplete(const std::weak_ptr<Balloons>& weakBalloon) {
