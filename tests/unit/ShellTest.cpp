@@ -67,22 +67,22 @@ class Shell {
 TEST(ShellTest, TheMenuBarSitsByTheScreenRatio) {
     struct Case {
         int w, h;
-        double offset;  // y = H + offset
+        double y;
     };
-    // The tests are strictly greater: exactly 1.7 counts as the middle case, exactly 1.6 as the last.
-    for (const Case& c : {Case{1080, 1920, 0}, Case{480, 800, -20}, Case{1000, 1500, -50},
-                          Case{1000, 1700, -20}, Case{1000, 1600, -50}}) {
+    // By the ratio the bar would sit at H, H - 20 or H - 50 (strictly greater tests: exactly 1.7 is
+    // the middle case, exactly 1.6 the last); on a 1000-high stage each of those would put the
+    // 64 px info button (at 15 in the bar) past the bottom edge, so the bar is lifted to 917, where
+    // the button ends 4 px above it.
+    for (const Case& c : {Case{1080, 1920, 917}, Case{480, 800, 917}, Case{1000, 1500, 917},
+                          Case{1000, 1700, 917}, Case{1000, 1600, 917}}) {
         Shell shell("english", c.w, c.h);
         auto bars = shell.childrenOf<MenuBar>();
         ASSERT_EQ(bars.size(), 1u);
         auto info = bars[0]->getChildByName("infoBtn");
         auto volume = bars[0]->getChildByName("volumeBtn");
         ASSERT_TRUE(info && volume);
-        // The ratio's place, lifted only as far as keeps both controls on the stage.
-        const double controlsBottom = std::max(info->getBounds(bars[0].get()).y + info->height(),
-                                               volume->getBounds(bars[0].get()).y + volume->height());
-        EXPECT_DOUBLE_EQ(bars[0]->y(), std::min(1000 + c.offset, 1000 - controlsBottom - 4)) << c.w << "x" << c.h;
-        EXPECT_LE(info->getBounds(nullptr).y + info->height(), 1000);
+        EXPECT_DOUBLE_EQ(bars[0]->y(), c.y) << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(info->getBounds(nullptr).y + info->height(), 996);
         EXPECT_LE(volume->getBounds(nullptr).y + volume->height(), 1000);
         EXPECT_DOUBLE_EQ(info->x(), 600 - 64 - 10);
         EXPECT_DOUBLE_EQ(info->y(), 15);
