@@ -182,3 +182,38 @@ TEST(Timers, AfterAStallARepeatingTimerRunsOnceAndGoesOnFromNow) {
     t.advance(2);
     EXPECT_EQ(ticks, 12) << "the next period counts from the end of the stall";
 }
+
+// The window's loop sleeps through beats that cannot change anything; these are the cases that
+// must keep it beating.
+TEST(Beats, NeededOnlyWhileSomethingCanChange) {
+    TestRuntime t;
+    auto still = std::make_shared<Clip>(1);
+    t.runtime().stage().addChild(still);
+    EXPECT_TRUE(t.runtime().needsBeat()) << "a new clip has its first frame to come";
+    t.advance(100);
+    EXPECT_FALSE(t.runtime().needsBeat()) << "a one-frame clip, shown";
+
+    auto playing = std::make_shared<Clip>(4);
+    t.runtime().stage().addChild(playing);
+    t.advance(100);
+    EXPECT_TRUE(t.runtime().needsBeat()) << "a clip that plays its frames";
+    playing->stop();
+    t.advance(100);
+    EXPECT_FALSE(t.runtime().needsBeat());
+
+    TweenTo to;
+    to.x = 50;
+    t.runtime().tweens().to(still, 0.2, to);
+    EXPECT_TRUE(t.runtime().needsBeat()) << "a tween";
+    t.advance(300);
+    EXPECT_FALSE(t.runtime().needsBeat());
+
+    rt::ListenerId frames = still->addEventListener(Event::ENTER_FRAME, [](Event&) {});
+    EXPECT_TRUE(t.runtime().needsBeat()) << "a frame listener";
+    still->removeEventListener(frames);
+    t.advance(100);
+    EXPECT_FALSE(t.runtime().needsBeat());
+
+    still->setX(10);
+    EXPECT_TRUE(t.runtime().needsBeat()) << "a change since the last beat may have added work";
+}

@@ -2,6 +2,7 @@
 
 #include "runtime/text/FontLibrary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <deque>
@@ -113,6 +114,14 @@ bool Runtime::pump() {
     }
     tweens_.update(t);
     return ran;
+}
+
+bool Runtime::needsBeat() const {
+    return tweens_.active() || stage_->needsBeat();
+}
+
+void Runtime::skipMissedBeats() {
+    nextFrameMs_ = std::max(nextFrameMs_, now());
 }
 
 bool Runtime::idle() const {

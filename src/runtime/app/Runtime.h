@@ -60,6 +60,10 @@ public:
     // Number of tasks still queued or running on workers (the driver waits for 0).
     bool idle() const;
     double nextFrameDueMs() const { return nextFrameMs_; }
+    // Whether beats are due at all: something animates, tweens or listens for frames.
+    bool needsBeat() const;
+    // For a loop that slept while nothing moved: beats missed meanwhile are not owed.
+    void skipMissedBeats();
 
 private:
     bool runPosted();

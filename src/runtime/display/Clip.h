@@ -20,6 +20,8 @@ public:
     int totalFrames() const { return totalFrames_; }
     const std::string& currentLabel() const;  // label of the current frame or of the last labelled frame before it
     bool isPlaying() const { return playing_; }
+    // Whether the next beat could change it: its first frame is still to come, or it plays frames.
+    bool animates() const { return !firstShown_ || (playing_ && totalFrames_ > 1); }
 
     void play();
     void stop();

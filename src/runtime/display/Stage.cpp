@@ -24,6 +24,9 @@ struct Stage::Impl {
     };
     std::map<int, Press> presses;
     int lastPressed = 0;
+    // What the last beat found: a clip that goes on animating, and the tree's change count after it.
+    bool animating = true;
+    std::uint64_t serialAfterTick = 0;
     std::optional<int> dispatching;  // the pointer whose event is being dispatched
 
     std::weak_ptr<DisplayObject> dragged;
@@ -224,10 +227,13 @@ static void collectClips(const std::shared_ptr<DisplayObject>& object, std::vect
 void Stage::tick() {
     std::vector<std::shared_ptr<Clip>> clips;
     for (const auto& child : children()) collectClips(child, clips);
+    bool animating = false;
     for (auto& clip : clips) {
         // A script earlier in this beat may have removed it.
         if (clip->stage() == this) clip->advance();
+        animating = animating || clip->animates();
     }
+    impl_->animating = animating;
 
     for (auto& [raw, token] : impl_->pendingFrameListeners) {
         if (token.expired()) continue;
@@ -248,6 +254,12 @@ void Stage::tick() {
             o->dispatchEvent(e);
         }
     }
+    impl_->serialAfterTick = changeSerial();
+}
+
+bool Stage::needsBeat() const {
+    return impl_->animating || !impl_->frameListeners.empty() || !impl_->pendingFrameListeners.empty() ||
+           changeSerial() != impl_->serialAfterTick;
 }
 
 void Stage::registerFrameListener(DisplayObject* object) {

@@ -45,6 +45,9 @@ public:
 
     // One beat: advance clips on the display list, then ENTER_FRAME to every object listening.
     void tick();
+    // Whether a beat now could change anything: a clip still animating, a frame listener, or a
+    // change to the tree since the last beat (which may have added one).
+    bool needsBeat() const;
 
     // Drag support for DisplayObject::startDrag: the object follows the pointer being dispatched
     // (else the one pressed last).

@@ -11,8 +11,10 @@ namespace rt {
 
 namespace {
 // About 170 ms of stereo at 48 kHz: far more than one device buffer, little memory per voice.
-constexpr std::size_t ringSamples = 16384;
-constexpr auto idlePoll = std::chrono::milliseconds(5);
+constexpr std::size_t ringSamples = 32768;
+// The decoder sleeps until the first ring is expected to be half empty (or drained, for a voice
+// whose file is done), instead of polling: a playing voice costs about a dozen wake-ups a second.
+constexpr double minSleepMs = 5, maxSleepMs = 250, stopPollMs = 20;
 }  // namespace
 
 struct SdlAudio::Voice {
@@ -208,13 +210,25 @@ void SdlAudio::decodeLoop() {
         for (const auto& voice : silent) measureSilent(voice);
         silent.clear();
         bool busy = false;
+        double sleepMs = maxSleepMs;
+        // Milliseconds of sound that `samples` of a ring hold.
+        auto heldMs = [this](std::size_t samples) {
+            return 1000.0 * static_cast<double>(samples) / (static_cast<double>(Mixer::channels) * rate_);
+        };
         std::vector<VoiceId> gone;
         for (auto& [id, voice] : work) {
             if (voice->mix.released.load(std::memory_order_acquire)) {
                 gone.push_back(id);
                 continue;
             }
-            if (voice->finishedDecoding || voice->mix.stopRequested.load(std::memory_order_relaxed)) continue;
+            if (voice->mix.stopRequested.load(std::memory_order_relaxed)) {
+                sleepMs = std::min(sleepMs, stopPollMs);
+                continue;
+            }
+            if (voice->finishedDecoding) {
+                sleepMs = std::min(sleepMs, heldMs(voice->mix.ring.readable()) + minSleepMs);
+                continue;
+            }
             Mp3Stream::Status status = voice->stream.fill(voice->mix.ring);
             if (voice->stream.loaded() && !voice->loadedReported && status != Mp3Stream::Status::failed) {
                 voice->loadedReported = true;
@@ -227,9 +241,12 @@ void SdlAudio::decodeLoop() {
             }
             if (status == Mp3Stream::Status::more) {
                 busy = busy || voice->mix.ring.writable() >= Mixer::channels;
+                const std::size_t half = voice->mix.ring.capacity() / 2, held = voice->mix.ring.readable();
+                sleepMs = std::min(sleepMs, held > half ? heldMs(held - half) : 0.0);
                 continue;
             }
             voice->finishedDecoding = true;
+            sleepMs = std::min(sleepMs, heldMs(voice->mix.ring.readable()) + minSleepMs);
             if (status == Mp3Stream::Status::failed) {
                 post(voice->poster, [id = id, text = voice->stream.error()](AppSide& app) {
                     auto it = app.callbacks.find(id);
@@ -262,7 +279,7 @@ void SdlAudio::decodeLoop() {
             if (voices_.empty())
                 wake_.wait(lock, woken);
             else
-                wake_.wait_for(lock, idlePoll, woken);
+                wake_.wait_for(lock, std::chrono::duration<double, std::milli>(std::max(sleepMs, minSleepMs)), woken);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,21 @@ std::string keyName(SDL_Keycode key) {
     return name;
 }
 
+// Whether the renderer draws through a GL driver that is itself a software rasterizer.
+bool rasterizesGlInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string lower = reinterpret_cast<const char*>(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 // ABCPLAY_APP_DIR when set (another content pack, e.g. packs/hi), else the folder beside the
 // executable when it carries the content, else the source tree.
 std::string findAppDir() {
@@ -110,6 +126,11 @@ SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<Sile
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterizesGlInSoftware(renderer_)) {
+        // Without a GPU, GL is a software rasterizer that costs about twice SDL's own one.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         error_ = SDL_GetError();
         return;
@@ -305,12 +326,17 @@ void SdlBackend::run(Runtime& runtime) {
             continue;
         }
 
-        // Nothing to draw: sleep until input, the next beat or the next timer.
-        double next = runtime.nextFrameDueMs();
+        // Nothing to draw: sleep until input, posted work, the next timer and, while anything
+        // animates, the next beat.
+        const bool beats = runtime.needsBeat();
+        double next = beats ? runtime.nextFrameDueMs() : std::numeric_limits<double>::infinity();
         if (auto due = runtime.timers().nextDue()) next = std::min(next, *due);
         double timeout = next - clock_.nowMs();
         if (timeout <= 0) continue;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout)))) handle(runtime, e);
+        const bool woke = std::isinf(timeout) ? SDL_WaitEvent(&e) == 1
+                                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout))) == 1;
+        if (!beats) runtime.skipMissedBeats();
+        if (woke) handle(runtime, e);
     }
     setActive(runtime, false);
     // The mixer posts to the runtime, which goes away before this backend: close it now.
