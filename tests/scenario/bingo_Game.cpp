@@ -108,7 +108,7 @@ std::vector<int> pointedBoxes(const std::vector<std::string>& options, const std
     const auto answers = bingo::answers(options, static_cast<int>(plan.size()));
     const std::string lead = play(answers, plan.substr(0, plan.size() - 1));
     const std::string wrong = "tap bingoBox_" + std::to_string(bingo::wrongBox(answers.back())) + "\n";
-    const std::string upToLoss = lead + wrong + "wait 4000\n" + wrong;
+    const std::string upToLoss = lead + wrong + "wait " + bingo::afterWrong + wrong;
     auto first = DriverRun::run(options, upToLoss + "wait 22000\n");
     const int from = first.indexOf("log loop all=");
     EXPECT_GE(from, 0) << first.text();
@@ -235,7 +235,7 @@ TEST(BingoGame, ExitDuringLetMeExplainLeavesTheMenuSilent) {
     const int answer = answerOf(DriverRun::run(options, script), 1);
     ASSERT_GT(answer, 0);
     const std::string wrong = "tap bingoBox_" + std::to_string(bingo::wrongBox(answer)) + "\n";
-    auto run = DriverRun::run(options, script + wrong + "wait 4000\n" + wrong + "wait 700\ntap closeBtn\nwait 200\n"
+    auto run = DriverRun::run(options, script + wrong + "wait " + bingo::afterWrong + wrong + "wait 700\ntap closeBtn\nwait 200\n"
                                            "tap exitAlert/yesBtn\nwait 20000\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     const int yes = run.indexOf("sound play Assets/Audios/Bingo/LetMeExplain.mp3");
