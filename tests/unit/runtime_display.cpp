@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Container.h"
@@ -323,4 +324,38 @@ TEST_F(StageInput, EachFingerHasItsOwnPressTapDragAndSwipe) {
     stage->pointerUp(60, 520, 1200, 1);          // the palm lifts where it came down: its own tap
     EXPECT_EQ(seen, (std::vector<std::string>{"button:mouseDown#2", "button:gestureSwipe#2", "edge:mouseUp#1",
                                               "edge:click#1"}));
+}
+
+// Listeners of "added" and "removed" may take the very container that is adding or removing out
+// of the tree that alone owned it; the call still finishes on a live container.
+TEST_F(StageInput, ListenersMayDropTheContainerThatIsChangingItsChildren) {
+    enum class Call { removeFromParent, removeChildren, moveIn };
+    for (Call call : {Call::removeFromParent, Call::removeChildren, Call::moveIn}) {
+        SCOPED_TRACE(static_cast<int>(call));
+        auto screen = std::static_pointer_cast<Container>(stage->addChild(std::make_shared<Container>()));
+        auto panel = std::static_pointer_cast<Container>(screen->addChild(std::make_shared<Container>()));
+        auto other = std::static_pointer_cast<Container>(stage->addChild(std::make_shared<Container>()));
+        std::shared_ptr<DisplayObject> item = box(10, 10, "item");
+        (call == Call::moveIn ? other : panel)->addChild(item);
+        std::weak_ptr<Container> panelAlive = panel;
+        Container* panelRaw = panel.get();
+        // Whichever way the item goes, the panel is dropped from the screen (once: dropping it
+        // removes the item from the stage again).
+        bool dropped = false;
+        auto drop = [panelRaw, &dropped](Event&) {
+            if (!std::exchange(dropped, true)) panelRaw->removeFromParent();
+        };
+        item->addEventListener(Event::REMOVED_FROM_STAGE, drop);
+        item->addEventListener(Event::ADDED_TO_STAGE, drop);
+        panel.reset();
+
+        if (call == Call::removeFromParent) item->removeFromParent();
+        if (call == Call::removeChildren) panelRaw->removeChildren();
+        if (call == Call::moveIn) panelRaw->addChild(item);
+
+        EXPECT_TRUE(panelAlive.expired());
+        EXPECT_EQ(screen->numChildren(), 0);
+        EXPECT_EQ(item->stage(), nullptr);
+        stage->removeChildren();
+    }
 }

@@ -57,6 +57,8 @@ Container::Ptr Container::addChild(Ptr child) { return addChildAt(std::move(chil
 
 Container::Ptr Container::addChildAt(Ptr child, int index) {
     if (!child || child.get() == this) return child;
+    // The listeners called below may take this container out of the tree that owns it.
+    auto keep = weak_from_this().lock();
     if (child->parent_ == this) {
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
         return child;
@@ -77,6 +79,7 @@ void Container::removeChild(const DisplayObject* child) {
 
 Container::Ptr Container::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) return nullptr;
+    auto keep = weak_from_this().lock();
     Ptr child = children_[index];
     if (stage()) dispatchToSubtree(child, Event::REMOVED_FROM_STAGE);
     // A listener above may already have moved the child.
@@ -90,6 +93,7 @@ Container::Ptr Container::removeChildAt(int index) {
 }
 
 void Container::removeChildren() {
+    auto keep = weak_from_this().lock();
     while (!children_.empty()) removeChildAt(numChildren() - 1);
 }
 
