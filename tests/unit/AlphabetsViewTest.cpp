@@ -256,6 +256,13 @@ TEST_F(AlphabetsViewTest, HindiGridHasSixColumnsAndDrawsSpecialLettersFromTheCli
     }
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->height(), 45, 0.5);
+    // Its glyph is ringed like the other letters: coloured itself, not tinted ring and all.
+    EXPECT_FALSE(clip->tint());
+    auto glyph = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("glyph"));
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->color(), special->txt->color());
+    EXPECT_NEAR(glyph->outlineWidth() * clip->scaleY(), plain->txt->outlineWidth(), 1e-9);
+    EXPECT_EQ(glyph->outlineColor(), AlphabetsView::outlineFor(glyph->color()));
 }
 
 TEST_F(AlphabetsViewTest, EnglishWordShowsAWhiteFirstLetterBeforeTheYellowRestOnRed) {

@@ -46,6 +46,11 @@ const char* Let1::legacyText(int frame) {
     return frames[frame - 1].legacy;
 }
 
+void Let1::setGlyph(rt::Color color, double ringWidth, rt::Color ringColor) {
+    glyph_->setColor(color);
+    glyph_->setOutline(ringWidth, ringColor);
+}
+
 void Let1::showFrame(int frame) {
     if (frame >= 1 && frame <= static_cast<int>(frames.size())) glyph_->setText(frames[frame - 1].unicode);
 }

@@ -16,6 +16,9 @@ class Let1 : public rt::Clip {
     Let1();
     // The legacy text each frame shows, by frame number from 1.
     static const char* legacyText(int frame);
+    // Draws the glyph in `color` with a ring around it (widths in the clip's own pixels), for a
+    // caller that needs the ring in a colour of its own rather than a tint of everything.
+    void setGlyph(rt::Color color, double ringWidth, rt::Color ringColor);
 
   protected:
     void showFrame(int frame) override;

@@ -6,6 +6,7 @@
 #include "app/library/AppLogo.h"
 #include "app/library/Arrow.h"
 #include "app/library/HomeBtn.h"
+#include "app/library/Let1.h"
 #include "app/library/VolumeBtn.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
@@ -152,6 +153,13 @@ void AlphabetsView::initGrid() {
         auto box = std::make_shared<ObjectBox>();
         box->addText(text, size, color, 0, false, "", font);
         if (box->txt) box->txt->setOutline(outlineWidth, outlineFor(color));
+        // A conjunct drawn from the clip gets the same ring; a tint would colour the ring too.
+        for (const auto& child : box->children()) {
+            if (auto let = std::dynamic_pointer_cast<Let1>(child)) {
+                let->setTint(std::nullopt);
+                let->setGlyph(color, outlineWidth / std::max(let->scaleY(), 0.01), outlineFor(color));
+            }
+        }
         box->id = static_cast<double>(i);
         box->setName("grid_" + std::to_string(i));
         placeInCell(*box, {columnWidth * static_cast<double>(i % columns),
