@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,10 @@ namespace fs = std::filesystem;
 class Folder {
   public:
     explicit Folder(const std::string& kind) {
+        // Per process too: the same test may run in another checkout at the same time.
         path_ = fs::temp_directory_path() / ("abcplay-startup-" + kind + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                             "-" + std::to_string(::getpid()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
