@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/asan
 
-.PHONY: setup run build test soak bench content fuzz
+.PHONY: setup run build test soak bench content fuzz package
 
 setup:
 	@bash scripts/setup.sh
@@ -14,7 +14,13 @@ build: setup
 
 # PACK=hi runs the content pack in packs/hi instead of the English one in Assets/.
 run: build
-	$(if $(PACK),ABCPLAY_APP_DIR=$(CURDIR)/packs/$(PACK)) ./$(RELEASE_DIR)/abcplay
+	./$(RELEASE_DIR)/abcplay $(if $(PACK),--app-dir $(CURDIR)/packs/$(PACK))
+
+# A .deb of the release build (installs to /usr) in build/package/.
+package: setup
+	cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DABCPLAY_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build/package -j$(JOBS) --target abcplay
+	cd build/package && cpack
 
 # CI (which sets CI=true) also turns warnings into errors.
 WERROR := $(if $(CI),ON,OFF)

@@ -1,16 +1,35 @@
 // abcplay: the app in a window.
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "BuildInfo.h"
+#include "CommandLine.h"
 #include "app/AppEntry.h"
 #include "app/AppInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/sdl/SdlBackend.h"
 #include "runtime/display/Stage.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    CommandLine command(std::vector<std::string>(argv + 1, argv + argc));
+    switch (command.action()) {
+        case CommandLine::Action::help:
+            std::fputs(CommandLine::helpText(), stdout);
+            return 0;
+        case CommandLine::Action::version:
+            std::printf("abcplay %s\n", rt::build::versionNumber);
+            return 0;
+        case CommandLine::Action::fail:
+            std::fprintf(stderr, "abcplay: %s (try --help)\n", command.error().c_str());
+            return 2;
+        case CommandLine::Action::run:
+            break;
+    }
+
     const rt::AppDescription& app = appDescription();
-    rt::SdlBackend backend(app);
+    rt::SdlBackend backend(app, command.options());
     if (!backend.ok()) {
         std::fprintf(stderr, "abcplay: cannot open a window: %s\n", backend.error().c_str());
         return 1;

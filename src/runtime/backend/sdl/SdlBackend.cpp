@@ -78,22 +78,28 @@ bool rasterizesGlInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
-// ABCPLAY_APP_DIR when set (another content pack, e.g. packs/hi), else the folder beside the
-// executable when it carries the content, else the source tree.
-std::string findAppDir() {
-    if (const char* chosen = std::getenv("ABCPLAY_APP_DIR"); chosen && *chosen) return chosen;
-    if (char* base = SDL_GetBasePath()) {
-        std::string dir = base;
-        SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(std::filesystem::path(dir) / "Assets", ec)) return dir;
-    }
-    return build::sourceDir;
+bool holdsAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir / "Assets", ec);
 }
 
 }  // namespace
 
-SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<SilentAudio>(1.0)) {
+std::string SdlBackend::defaultAppDir() {
+    if (const char* chosen = std::getenv("ABCPLAY_APP_DIR"); chosen && *chosen) return chosen;
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path dir = base;
+        SDL_free(base);
+        if (holdsAssets(dir)) return dir.string();
+        // Installed: bin/abcplay finds share/abcplay through its own prefix, wherever that is.
+        std::filesystem::path installed = (dir / build::installedContentFromBin).lexically_normal();
+        if (holdsAssets(installed)) return installed.string();
+    }
+    return build::sourceDir;
+}
+
+SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
+    : audio_(std::make_unique<SilentAudio>(1.0)) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Audio is opened by the mixer alone: a missing sound device must not keep the window shut.
@@ -103,10 +109,14 @@ SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<Sile
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     wakeEvent_ = SDL_RegisterEvents(1);
-    appDir_ = findAppDir();
-    char* pref = SDL_GetPrefPath(app.dataFolder.c_str(), app.dataFolder.c_str());
-    dataDir_ = pref ? std::string(pref) : std::string("./");
-    SDL_free(pref);
+    appDir_ = options.appDir.empty() ? defaultAppDir() : options.appDir;
+    if (!options.dataDir.empty()) {
+        dataDir_ = options.dataDir;
+    } else {
+        char* pref = SDL_GetPrefPath(app.dataFolder.c_str(), app.dataFolder.c_str());
+        dataDir_ = pref ? std::string(pref) : std::string("./");
+        SDL_free(pref);
+    }
 
     // A portrait window as tall as the display allows, with room for the desktop's bars.
     SDL_Rect usable{0, 0, 800, 1000};
@@ -117,12 +127,25 @@ SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<Sile
         winW = usable.w;
         winH = static_cast<int>(winW * portraitAspect);
     }
-    window_ = SDL_CreateWindow(app.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(winW, 60),
-                               std::max(winH, 100), SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) {
+        // Made as large as the display too: a window manager that ignores the fullscreen request
+        // still shows a window of the size SDL draws for.
+        SDL_Rect whole{0, 0, winW, winH};
+        SDL_GetDisplayBounds(0, &whole);
+        winX = whole.x;
+        winY = whole.y;
+        winW = whole.w;
+        winH = whole.h;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    }
+    window_ = SDL_CreateWindow(app.title.c_str(), winX, winY, std::max(winW, 60), std::max(winH, 100), flags);
     if (!window_) {
         error_ = SDL_GetError();
         return;
     }
+    SDL_SetWindowMinimumSize(window_, 150, 250);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -135,10 +158,15 @@ SdlBackend::SdlBackend(const AppDescription& app) : audio_(std::make_unique<Sile
         error_ = SDL_GetError();
         return;
     }
-    SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
+    // The stage takes the first drawable's aspect when it is portrait (a phone or tablet held
+    // upright, or the window made above); a landscape display shows a portrait stage between bars.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     stageW_ = app.stageWidth;
-    stageH_ = stageW_ * pixelH_ / std::max(1, pixelW_);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, pixelW_ / stageW_);
+    double aspect = w > 0 && h >= w * 4 / 3 ? static_cast<double>(h) / w : portraitAspect;
+    stageH_ = std::round(stageW_ * aspect);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, 1);
+    fit();
     auto audio = std::make_unique<SdlAudio>();
     if (!audio->deviceOpen())
         log("No sound output (" + (audio->deviceError().empty() ? std::string("no audio device") : audio->deviceError()) +
@@ -200,11 +228,32 @@ double SdlBackend::random() {
     return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
 }
 
+bool SdlBackend::fit() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (w == pixelW_ && h == pixelH_) return false;
+    pixelW_ = w;
+    pixelH_ = h;
+    scale_ = std::min(w / stageW_, h / stageH_);
+    offsetX_ = std::floor((w - stageW_ * scale_) / 2);
+    offsetY_ = std::floor((h - stageH_ * scale_) / 2);
+    // Drawings are asked for at the new pixel size, so they are rasterized afresh on workers.
+    drawer_->setScale(scale_);
+    return true;
+}
+
 void SdlBackend::toStage(double windowX, double windowY, double& x, double& y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    x = windowX * stageW_ / std::max(1, w);
-    y = windowY * stageH_ / std::max(1, h);
+    // Window points to drawable pixels (they differ on a dense display), then into the stage.
+    double px = windowX * pixelW_ / std::max(1, w), py = windowY * pixelH_ / std::max(1, h);
+    x = (px - offsetX_) / scale_;
+    y = (py - offsetY_) / scale_;
+}
+
+void SdlBackend::fingerToStage(double fx, double fy, double& x, double& y) const {
+    x = (fx * pixelW_ - offsetX_) / scale_;
+    y = (fy * pixelH_ - offsetY_) / scale_;
 }
 
 void SdlBackend::setActive(Runtime& runtime, bool active) {
@@ -243,6 +292,8 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    fit();
                     redraw_ = true;
                     break;
                 default:
@@ -266,16 +317,21 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             int pointer = fingers_.down(e.tfinger.fingerId);
-            stage.pointerDown(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, true, pointer);
+            fingerToStage(e.tfinger.x, e.tfinger.y, x, y);
+            stage.pointerDown(x, y, now, true, pointer);
             break;
         }
         case SDL_FINGERMOTION:
-            if (auto pointer = fingers_.find(e.tfinger.fingerId))
-                stage.pointerMove(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, *pointer);
+            if (auto pointer = fingers_.find(e.tfinger.fingerId)) {
+                fingerToStage(e.tfinger.x, e.tfinger.y, x, y);
+                stage.pointerMove(x, y, now, *pointer);
+            }
             break;
         case SDL_FINGERUP:
-            if (auto pointer = fingers_.up(e.tfinger.fingerId))
-                stage.pointerUp(e.tfinger.x * stageW_, e.tfinger.y * stageH_, now, *pointer);
+            if (auto pointer = fingers_.up(e.tfinger.fingerId)) {
+                fingerToStage(e.tfinger.x, e.tfinger.y, x, y);
+                stage.pointerUp(x, y, now, *pointer);
+            }
             break;
         case SDL_KEYDOWN: {
             std::string key = keyName(e.key.keysym.sym);
@@ -292,7 +348,16 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
 }
 
 void SdlBackend::draw(Runtime& runtime) {
-    drawer_->clear(0xffffff);
+    fit();
+    // Bars where the window's aspect differs from the stage's; the viewport clips the stage to
+    // its own rectangle and moves its origin there.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    drawer_->clear(0x000000);
+    SDL_Rect view{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                  static_cast<int>(std::lround(stageW_ * scale_)), static_cast<int>(std::lround(stageH_ * scale_))};
+    SDL_RenderSetViewport(renderer_, &view);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
     runtime.stage().render(*drawer_, DrawState{});
     SDL_RenderPresent(renderer_);
 }

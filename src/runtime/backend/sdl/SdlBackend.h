@@ -19,12 +19,21 @@ namespace rt {
 class Runtime;
 class SdlRenderer;
 
-// The real platform: a portrait window fitted to the display, drawn at its physical pixel density
-// on vsync, SDL input, the SDL audio device, the system browser and the per-user data folder.
-// The stage is as wide as the app says and as tall as the window's aspect asks.
+// The real platform: a portrait window fitted to the display (or the whole display), drawn at its
+// physical pixel density on vsync, SDL input, the SDL audio device, the system browser and the
+// per-user data folder. The stage is as wide as the app says and as tall as the first window's
+// aspect asks; a resized window, or one moved to a display of another density, shows the same
+// stage scaled to fit, centred between bars.
 class SdlBackend : public Platform {
   public:
-    explicit SdlBackend(const AppDescription& app);
+    struct Options {
+        std::string appDir;   // empty: `defaultAppDir()`
+        std::string dataDir;  // empty: the per-user data folder
+        bool fullscreen = false;
+    };
+
+    explicit SdlBackend(const AppDescription& app) : SdlBackend(app, Options{}) {}
+    SdlBackend(const AppDescription& app, const Options& options);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -32,6 +41,9 @@ class SdlBackend : public Platform {
     // False when no window could be made; `error()` says why.
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
+    // ABCPLAY_APP_DIR when set, else the folder beside the executable when it holds content, else
+    // the installed content of the executable's prefix, else the source tree.
+    static std::string defaultAppDir();
     double stageWidth() const { return stageW_; }
     double stageHeight() const { return stageH_; }
 
@@ -52,13 +64,16 @@ class SdlBackend : public Platform {
     std::string dataDir() const override { return dataDir_; }
     double random() override;
     void wake() override;
-    double pixelScale() const override { return stageW_ > 0 ? pixelW_ / stageW_ : 1; }
+    double pixelScale() const override { return scale_; }
 
   private:
     void handle(Runtime& runtime, const SDL_Event& event);
     void setActive(Runtime& runtime, bool active);
     void draw(Runtime& runtime);
     void toStage(double windowX, double windowY, double& x, double& y) const;
+    void fingerToStage(double fx, double fy, double& x, double& y) const;
+    // Takes the drawable's pixel size and fits the stage into it; true when anything changed.
+    bool fit();
 
     RealClock clock_;
     SDL_Window* window_ = nullptr;
@@ -68,6 +83,7 @@ class SdlBackend : public Platform {
     std::string error_, appDir_, dataDir_;
     double stageW_ = 600, stageH_ = 1000;
     int pixelW_ = 0, pixelH_ = 0;
+    double scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // stage to drawable pixels
     bool quit_ = false;
     bool active_ = false;
     bool redraw_ = true;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/backend/sdl/SdlBackend.h"
+
+// The app's command line: what to do, the window and folders to do it with, or the one line that
+// says why it cannot start. Folders are checked here, before any window opens.
+class CommandLine {
+  public:
+    enum class Action { run, help, version, fail };
+
+    explicit CommandLine(const std::vector<std::string>& args);
+
+    Action action() const { return action_; }
+    const rt::SdlBackend::Options& options() const { return options_; }
+    const std::string& error() const { return error_; }
+
+    static const char* helpText();
+
+  private:
+    void take(const std::string& name, const std::string& value);
+    void checkFolders();
+
+    Action action_ = Action::run;
+    rt::SdlBackend::Options options_;
+    std::string error_;
+};
