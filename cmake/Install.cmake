@@ -18,10 +18,9 @@ set(CPACK_PACKAGE_NAME abcplay)
 set(CPACK_PACKAGE_VENDOR "The ABC Play developers")
 set(CPACK_PACKAGE_CONTACT "The ABC Play developers <maintainers@abcplay.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "alphabet app for young children with pictures, speech and games")
-set(CPACK_PACKAGE_DESCRIPTION
-    "ABC Play teaches young children the letters of the alphabet through pictures, recorded speech\n"
-    "and four activities: a letter grid with slides, letter bingo, balloon popping and a letter ride.\n"
-    "It comes with an English and a Hindi content pack.")
+set(CPACK_PACKAGE_DESCRIPTION "ABC Play teaches young children the letters of the alphabet through pictures, \
+recorded speech and four activities: a letter grid with slides, letter bingo, balloon popping and a letter \
+ride. It comes with an English and a Hindi content pack.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://abcplay.example/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -158,13 +158,10 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
         error_ = SDL_GetError();
         return;
     }
-    // The stage takes the first drawable's aspect when it is portrait (a phone or tablet held
-    // upright, or the window made above); a landscape display shows a portrait stage between bars.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     stageW_ = app.stageWidth;
-    double aspect = w > 0 && h >= w * 4 / 3 ? static_cast<double>(h) / w : portraitAspect;
-    stageH_ = std::round(stageW_ * aspect);
+    stageH_ = StageFit::stageHeightFor(w, h, stageW_);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, 1);
     fit();
     auto audio = std::make_unique<SdlAudio>();
@@ -234,11 +231,9 @@ bool SdlBackend::fit() {
     if (w == pixelW_ && h == pixelH_) return false;
     pixelW_ = w;
     pixelH_ = h;
-    scale_ = std::min(w / stageW_, h / stageH_);
-    offsetX_ = std::floor((w - stageW_ * scale_) / 2);
-    offsetY_ = std::floor((h - stageH_ * scale_) / 2);
+    fit_ = StageFit::of(w, h, stageW_, stageH_);
     // Drawings are asked for at the new pixel size, so they are rasterized afresh on workers.
-    drawer_->setScale(scale_);
+    drawer_->setScale(fit_.scale);
     return true;
 }
 
@@ -246,14 +241,11 @@ void SdlBackend::toStage(double windowX, double windowY, double& x, double& y) c
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
     // Window points to drawable pixels (they differ on a dense display), then into the stage.
-    double px = windowX * pixelW_ / std::max(1, w), py = windowY * pixelH_ / std::max(1, h);
-    x = (px - offsetX_) / scale_;
-    y = (py - offsetY_) / scale_;
+    fit_.toStage(windowX * pixelW_ / std::max(1, w), windowY * pixelH_ / std::max(1, h), x, y);
 }
 
 void SdlBackend::fingerToStage(double fx, double fy, double& x, double& y) const {
-    x = (fx * pixelW_ - offsetX_) / scale_;
-    y = (fy * pixelH_ - offsetY_) / scale_;
+    fit_.toStage(fx * pixelW_, fy * pixelH_, x, y);
 }
 
 void SdlBackend::setActive(Runtime& runtime, bool active) {
@@ -353,8 +345,7 @@ void SdlBackend::draw(Runtime& runtime) {
     // its own rectangle and moves its origin there.
     SDL_RenderSetViewport(renderer_, nullptr);
     drawer_->clear(0x000000);
-    SDL_Rect view{static_cast<int>(offsetX_), static_cast<int>(offsetY_),
-                  static_cast<int>(std::lround(stageW_ * scale_)), static_cast<int>(std::lround(stageH_ * scale_))};
+    SDL_Rect view{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderSetViewport(renderer_, &view);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
     SDL_RenderFillRect(renderer_, nullptr);

@@ -7,6 +7,7 @@
 
 #include "runtime/app/AppDescription.h"
 #include "runtime/app/Platform.h"
+#include "runtime/backend/sdl/StageFit.h"
 #include "runtime/backend/sdl/TouchPoints.h"
 #include "runtime/time/Clock.h"
 
@@ -64,7 +65,7 @@ class SdlBackend : public Platform {
     std::string dataDir() const override { return dataDir_; }
     double random() override;
     void wake() override;
-    double pixelScale() const override { return scale_; }
+    double pixelScale() const override { return fit_.scale; }
 
   private:
     void handle(Runtime& runtime, const SDL_Event& event);
@@ -83,7 +84,7 @@ class SdlBackend : public Platform {
     std::string error_, appDir_, dataDir_;
     double stageW_ = 600, stageH_ = 1000;
     int pixelW_ = 0, pixelH_ = 0;
-    double scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // stage to drawable pixels
+    StageFit fit_;  // the stage in the drawable
     bool quit_ = false;
     bool active_ = false;
     bool redraw_ = true;
