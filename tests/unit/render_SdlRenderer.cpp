@@ -1,9 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Container.h"
 #include "runtime/display/Drawing.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
@@ -168,3 +172,89 @@ TEST(SdlRenderer, TextIsDrawnInItsColourInsideItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel of the target, to compare two frames.
+std::vector<rt::Color> pixels(const Target& target, int w, int h) {
+    std::vector<rt::Color> all;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) all.push_back(target.at(x, y));
+    return all;
+}
+
+// The largest difference of one colour channel between two frames.
+int largestDifference(const std::vector<rt::Color>& a, const std::vector<rt::Color>& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+    return most;
+}
+
+}  // namespace
+
+TEST(SdlRenderer, AStillLayerLooksTheSameComposedOnceAndFollowsItsChildren) {
+    struct Case {
+        const char* what;
+        double childAlpha, layerAlpha, x;
+        int tolerance;  // rounding of colours weighted by coverage
+    };
+    const Case cases[] = {
+        {"opaque", 1, 1, 0, 0},
+        {"half-transparent children", 0.5, 1, 0, 2},
+        {"half-transparent layer", 1, 0.5, 0, 2},
+        {"off the pixel grid", 1, 1, 0.7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        Target target;
+        auto layer = std::make_shared<rt::Container>();
+        layer->setX(c.x);
+        layer->setAlpha(c.layerAlpha);
+        auto picture = rt::Image::blank(10, 10);
+        SDL_FillRect(picture->surface(), nullptr, SDL_MapRGBA(picture->surface()->format, 200, 40, 90, 255));
+        for (int i = 0; i < 3; ++i) {
+            auto tile = std::make_shared<rt::Bitmap>(picture);
+            tile->setX(-30 + i * 13.3);
+            tile->setY(20 + i * 7);
+            tile->setScaleX(4);
+            tile->setScaleY(4);
+            tile->setAlpha(c.childAlpha);
+            layer->addChild(tile);
+        }
+        target.frame(*layer);
+        const auto direct = pixels(target, 60, 80);
+        layer->setCacheAsBitmap(true);
+        target.frame(*layer);
+        EXPECT_EQ(target.r().cachedLayers(), 1u);
+        EXPECT_LE(largestDifference(pixels(target, 60, 80), direct), c.tolerance);
+        target.frame(*layer);  // from the composed picture
+        EXPECT_LE(largestDifference(pixels(target, 60, 80), direct), c.tolerance);
+
+        // A new child shows at once.
+        auto more = std::make_shared<rt::Bitmap>(picture);
+        more->setY(100);
+        more->setScaleX(2);
+        more->setScaleY(2);
+        layer->addChild(more);
+        target.frame(*layer);
+        EXPECT_NE(target.at(5, 55), 0xffffffu);
+    }
+}
+
+TEST(SdlRenderer, AStillLayerNoLongerDrawnLetsItsPictureGo) {
+    TestRuntime t;
+    Target target;
+    auto root = std::make_shared<rt::Container>();
+    auto layer = std::make_shared<rt::Container>();
+    layer->setCacheAsBitmap(true);
+    auto tile = std::make_shared<rt::Bitmap>(rt::Image::blank(20, 20));
+    layer->addChild(tile);
+    root->addChild(layer);
+    target.frame(*root);
+    EXPECT_EQ(target.r().cachedLayers(), 1u);
+    layer->setVisible(false);
+    for (int i = 0; i < 5; ++i) target.frame(*root);
+    EXPECT_EQ(target.r().cachedLayers(), 0u);
+}

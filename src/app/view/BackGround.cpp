@@ -18,6 +18,8 @@ constexpr double minTileSide = 128;
 
 void BackGround::init(const std::string& path) {
     path_ = path;
+    // The tiles never move: the renderer composes them once instead of every frame.
+    setCacheAsBitmap(true);
     nextX_ = -100;
     nextY_ = -100;
     loader_ = std::make_shared<rt::ImageLoader>();

@@ -67,6 +67,7 @@ Container::Ptr Container::addChildAt(Ptr child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    cacheKey_ = nextCacheKey();
     markChanged();
     if (stage()) dispatchToSubtree(child, Event::ADDED_TO_STAGE);
     return child;
@@ -87,6 +88,7 @@ Container::Ptr Container::removeChildAt(int index) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        cacheKey_ = nextCacheKey();
         markChanged();
     }
     return child;
@@ -105,6 +107,7 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     Ptr keep = children_[from];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
+    cacheKey_ = nextCacheKey();
     markChanged();
 }
 
@@ -130,6 +133,17 @@ bool Container::contains(const DisplayObject* object) const {
         if (o == this) return true;
     }
     return false;
+}
+
+void Container::setCacheAsBitmap(bool on) {
+    if (cacheAsBitmap_ == on) return;
+    cacheAsBitmap_ = on;
+    invalidateCache();
+}
+
+void Container::invalidateCache() {
+    cacheKey_ = nextCacheKey();
+    markChanged();
 }
 
 std::shared_ptr<DisplayObject> Container::hitTarget(double stageX, double stageY) {

@@ -40,9 +40,24 @@ public:
     // Top-most object under a stage point that takes pointer input, or nullptr.
     std::shared_ptr<DisplayObject> hitTarget(double stageX, double stageY);
 
+    // A still layer: the renderer may compose the subtree once into one picture and show that
+    // until the children are added, removed or reordered, or invalidateCache() is called. Changes
+    // made to the children themselves are not seen; keep it for layers that never move inside.
+    void setCacheAsBitmap(bool on);
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void invalidateCache();
+    // Names this container's current content for the renderer's layer cache; never reused.
+    std::uint64_t cacheKey() const { return cacheKey_; }
+
 private:
     std::vector<Ptr> children_;
     bool mouseChildren_ = true;
+    bool cacheAsBitmap_ = false;
+    std::uint64_t cacheKey_ = nextCacheKey();
+    static std::uint64_t nextCacheKey() {
+        static std::uint64_t serial = 0;
+        return ++serial;
+    }
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt {
 
@@ -117,6 +118,7 @@ void DisplayObject::render(Renderer& renderer, const DrawState& parent) const {
     DrawState state{parent.matrix * matrix(), parent.alpha * alpha_, tint_ ? tint_ : parent.tint};
     draw(renderer, state);
     if (auto* c = dynamic_cast<const Container*>(this)) {
+        if (c->cacheAsBitmap() && renderer.drawCached(*c, state)) return;
         for (const auto& child : c->children()) child->render(renderer, state);
     }
 }

@@ -9,6 +9,8 @@ namespace rt {
 class Image;
 class Drawing;
 class TextField;
+class Container;
+struct DrawState;
 
 // Draws primitives in stage coordinates through `matrix` (the object's concatenated transform);
 // the renderer itself applies the stage-to-pixel scale. One implementation over SDL_Renderer serves
@@ -24,6 +26,9 @@ class Renderer {
                              std::optional<Color> tint) = 0;
     virtual void drawText(const Matrix& matrix, const TextField& field, double alpha,
                           std::optional<Color> tint) = 0;
+    // Shows a still layer's children from a picture composed once; false when this renderer
+    // cannot, and the caller draws them one by one.
+    virtual bool drawCached(const Container&, const DrawState&) { return false; }
 };
 
 }  // namespace rt

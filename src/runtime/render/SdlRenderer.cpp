@@ -12,6 +12,7 @@
 
 #include "runtime/app/Runtime.h"
 #include "runtime/app/WorkerPool.h"
+#include "runtime/display/Container.h"
 #include "runtime/display/Drawing.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -127,14 +128,123 @@ struct SdlRenderer::Texts {
     }
 };
 
+// Still layers composed into one texture each, at the pixels they cover in the target.
+struct SdlRenderer::Layers {
+    struct Entry {
+        std::uint64_t key = 0;
+        Matrix matrix;
+        std::optional<Color> tint;
+        double alpha = 1;
+        SDL_Rect area{};
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<const Container*, Entry> entries;
+    std::uint64_t frame = 0;
+
+    ~Layers() {
+        for (auto& [layer, e] : entries) SDL_DestroyTexture(e.texture);
+    }
+    // A layer not drawn in the last few frames is gone or hidden: its texture goes.
+    void sweep() {
+        ++frame;
+        std::erase_if(entries, [this](auto& kv) {
+            bool drop = kv.second.frame + 3 < frame;
+            if (drop) SDL_DestroyTexture(kv.second.texture);
+            return drop;
+        });
+    }
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
     : renderer_(renderer),
       scale_(scale),
       rasters_(std::make_shared<Rasters>()),
-      texts_(std::make_unique<Texts>()) {}
+      texts_(std::make_unique<Texts>()),
+      layers_(std::make_unique<Layers>()) {}
 
 SdlRenderer::~SdlRenderer() {
+    layers_.reset();
     Image::releaseTextures(renderer_);
+}
+
+unsigned SdlRenderer::cachedLayers() const {
+    return static_cast<unsigned>(layers_->entries.size());
+}
+
+bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
+    if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRenderTarget(renderer_)) return false;
+    const Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * state.matrix;
+    // Only an upright, unrotated layer maps its picture one to one onto the target's pixels.
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    const Rect bounds = layer.getBounds(&layer);
+    if (bounds.empty()) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    const Point p = m.apply({bounds.x, bounds.y}), q = m.apply({bounds.x + bounds.w, bounds.y + bounds.h});
+    const int x0 = std::max(0, int(std::floor(p.x))), y0 = std::max(0, int(std::floor(p.y)));
+    const int x1 = std::min(outW, int(std::ceil(q.x))), y1 = std::min(outH, int(std::ceil(q.y)));
+    if (x1 <= x0 || y1 <= y0) return true;  // wholly off the target
+    const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+    if (area.w > maxRasterSide || area.h > maxRasterSide) return false;
+
+    Layers::Entry& e = layers_->entries[&layer];
+    e.frame = layers_->frame;
+    const bool same = e.texture && e.key == layer.cacheKey() && e.tint == state.tint && e.alpha == state.alpha && e.matrix.a == m.a &&
+                      e.matrix.d == m.d && e.matrix.tx == m.tx && e.matrix.ty == m.ty && e.area.x == area.x &&
+                      e.area.y == area.y && e.area.w == area.w && e.area.h == area.h;
+    if (!same) {
+        if (!e.texture || e.area.w != area.w || e.area.h != area.h) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w,
+                                          area.h);
+            if (!e.texture) {
+                layers_->entries.erase(&layer);
+                return false;
+            }
+        }
+        if (SDL_SetRenderTarget(renderer_, e.texture) != 0) {
+            SDL_DestroyTexture(e.texture);
+            layers_->entries.erase(&layer);
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // The children land on the same sub-pixel spots they would on the target.
+        // The layer's alpha goes to each child, as when they are drawn one by one.
+        DrawState inner{Matrix{1, 0, 0, 1, -area.x / scale_, -area.y / scale_} * state.matrix, state.alpha,
+                        state.tint};
+        for (const auto& child : layer.children()) child->render(*this, inner);
+        // Blending over transparent leaves colours weighted by coverage: read them back once,
+        // note whether the layer is opaque (then it is copied without blending) and undo the weight.
+        std::vector<Uint32> pixels(std::size_t(area.w) * area.h);
+        bool opaque = false;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) == 0) {
+            opaque = true;
+            for (Uint32& px : pixels) {
+                Uint32 a = px >> 24;
+                if (a == 255) continue;
+                opaque = false;
+                if (a == 0) continue;
+                auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+                px = (a << 24) | (un((px >> 16) & 0xff) << 16) | (un((px >> 8) & 0xff) << 8) | un(px & 0xff);
+            }
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!opaque) SDL_UpdateTexture(e.texture, nullptr, pixels.data(), area.w * 4);
+        e.opaque = opaque;
+        e.matrix = m;
+        e.tint = state.tint;
+        e.alpha = state.alpha;
+        e.area = area;
+        // A drawing inside still on its way: compose again once it has come.
+        e.key = rasters_->pending.empty() ? layer.cacheKey() : 0;
+    }
+    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, e.texture, nullptr, &area);
+    return true;
 }
 
 void SdlRenderer::setRasterBudget(std::size_t bytes) {
@@ -148,6 +258,7 @@ unsigned SdlRenderer::rastersPending() const {
 }
 
 void SdlRenderer::clear(Color color) {
+    layers_->sweep();
     SDL_Color c = sdlColor(color, 1);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);

@@ -40,6 +40,9 @@ class SdlRenderer : public Renderer {
                      std::optional<Color> tint) override;
     void drawText(const Matrix& matrix, const TextField& field, double alpha,
                   std::optional<Color> tint) override;
+    bool drawCached(const Container& layer, const DrawState& state) override;
+    // Composed still layers held now.
+    unsigned cachedLayers() const;
 
   private:
     void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
@@ -50,6 +53,8 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<Rasters> rasters_;
     struct Texts;
     std::unique_ptr<Texts> texts_;
+    struct Layers;
+    std::unique_ptr<Layers> layers_;
 };
 
 }  // namespace rt
