@@ -38,8 +38,9 @@ soak: setup
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/bench -j$(JOBS) --target benchmarks
+	cmake --build build/bench -j$(JOBS) --target benchmarks abcplay-driver
 	for b in build/bench/bench/bench_*; do $$b; done
+	bash bench/memory.sh build/bench/abcplay-driver
 
 content:
 	bash tools/content/make-all.sh

@@ -258,3 +258,25 @@ TEST(SdlRenderer, AStillLayerNoLongerDrawnLetsItsPictureGo) {
     for (int i = 0; i < 5; ++i) target.frame(*root);
     EXPECT_EQ(target.r().cachedLayers(), 0u);
 }
+
+TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
+    const std::size_t mb = std::size_t{1} << 20;
+    const struct {
+        double scale;
+        std::size_t budget;
+    } cases[] = {
+        {0.5, 16 * mb},                       // a tiny target still keeps a useful cache
+        {2, std::size_t(1200) * 2000 * 4 * 8},  // eight screenfuls
+        {4, 128 * mb},                        // a huge one is capped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        TestRuntime t;
+        Target target(c.scale);
+        target.frame(rt::Container{});
+        EXPECT_EQ(target.r().rasterBudget(), c.budget);
+        target.r().setRasterBudget(mb);
+        target.frame(rt::Container{});
+        EXPECT_EQ(target.r().rasterBudget(), mb) << "a given budget stays";
+    }
+}

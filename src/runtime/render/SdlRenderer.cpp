@@ -25,6 +25,7 @@ namespace rt {
 
 namespace {
 constexpr int maxRasterSide = 4096;
+constexpr std::size_t rasterScreens = 8;
 
 Color multiply(Color c, Color tint) {
     auto ch = [](Color v, int shift) { return (v >> shift) & 0xff; };
@@ -75,6 +76,7 @@ struct SdlRenderer::Rasters {
     std::unordered_set<std::uint64_t> pending;
     std::size_t bytes = 0;
     std::size_t budget = std::size_t{128} << 20;
+    bool budgetGiven = false;  // else sized from the target's pixels
     std::uint64_t useClock = 0;
 
     // A raster of about the wanted size, else the nearest one of the document (or nullptr).
@@ -249,6 +251,10 @@ bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
 
 void SdlRenderer::setRasterBudget(std::size_t bytes) {
     rasters_->budget = bytes;
+    rasters_->budgetGiven = true;
+}
+std::size_t SdlRenderer::rasterBudget() const {
+    return rasters_->budget;
 }
 std::size_t SdlRenderer::rasterBytes() const {
     return rasters_->bytes;
@@ -259,6 +265,14 @@ unsigned SdlRenderer::rastersPending() const {
 
 void SdlRenderer::clear(Color color) {
     layers_->sweep();
+    if (!rasters_->budgetGiven) {
+        // Eight screenfuls of rasters: a small screen needs no more, a large one no less.
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+            rasters_->budget = std::clamp<std::size_t>(std::size_t(w) * h * 4 * rasterScreens,
+                                                       std::size_t{16} << 20, std::size_t{128} << 20);
+        }
+    }
     SDL_Color c = sdlColor(color, 1);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);

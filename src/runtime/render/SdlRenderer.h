@@ -23,8 +23,10 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     double scale() const { return scale_; }
     void setScale(double scale) { scale_ = scale; }
-    // Upper bound for cached drawing rasters, in bytes.
+    // Upper bound for cached drawing rasters, in bytes; unless given, eight times the target's
+    // pixels (at least 16 MB, at most 128 MB).
     void setRasterBudget(std::size_t bytes);
+    std::size_t rasterBudget() const;
     std::size_t rasterBytes() const;
     // Rasters asked for and not yet delivered.
     unsigned rastersPending() const;
