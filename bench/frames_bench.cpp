@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,24 @@ void BM_UnchangedScreenStep(benchmark::State& state) {
     reportFrames(state, h.backend.stats());
 }
 BENCHMARK(BM_UnchangedScreenStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The driver's `stats` figures after a long run: two virtual hours of steps and frames (216,000
+// each) summed up in a fixed time, however long the run was. Expected: a few microseconds.
+void BM_StatsAfterTwoVirtualHours(benchmark::State& state) {
+    rt::HeadlessBackend::FrameStats s;
+    std::mt19937 rng(1);
+    std::lognormal_distribution<double> ms(0.7, 0.5);
+    for (int i = 0; i < 216000; ++i) {
+        s.updateMs.add(ms(rng) / 10);
+        s.renderMs.add(ms(rng));
+    }
+    for (auto _ : state) {
+        double v = s.updateMs.percentile(0.5) + s.updateMs.percentile(0.99) + s.renderMs.percentile(0.5) +
+                   s.renderMs.percentile(0.99);
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_StatsAfterTwoVirtualHours)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
