@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/asan
 
-.PHONY: setup run build test soak bench content fuzz package
+.PHONY: setup run build test soak bench content fuzz package format format-check
 
 setup:
 	@bash scripts/setup.sh
@@ -49,3 +49,10 @@ fuzz: setup
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DABCPLAY_FUZZ=ON -DABCPLAY_TESTS=OFF
 	cmake --build build/fuzz -j$(JOBS)
+
+# The C++ tree as .clang-format has it; CI runs format-check after the tests.
+format: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

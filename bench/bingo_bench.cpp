@@ -84,7 +84,7 @@ void BM_BingoQuestionChangeFrame(benchmark::State& state) {
     state.counters["update_plus_render_p99_ms"] = s.stepMs.percentile(0.99);
     state.counters["frames_drawn"] = static_cast<double>(s.framesDrawn);
 }
-BENCHMARK(BM_BingoQuestionChangeFrame)->Unit(benchmark::kMillisecond)->Iterations(changeFrames * changes);
+BENCHMARK(BM_BingoQuestionChangeFrame)->Unit(benchmark::kMillisecond)->Iterations(changeFrames* changes);
 
 }  // namespace
 

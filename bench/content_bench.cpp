@@ -40,16 +40,18 @@ BENCHMARK(BM_ContentOfBareLetters)->Unit(benchmark::kMillisecond);
 
 // Whole letters with a word each: more to walk in every kept letter.
 void BM_ContentOfFullLetters(benchmark::State& state) {
-    parseAndSet(state, contentAtTheLimit("<Letter id=\"1\" EligibleForGame=\"1\"><Name>A</Name><ImageUrl>a.png</ImageUrl>"
-                                         "<Audios><AudioLetter>a.mp3</AudioLetter></Audios><Words><Word><Name>w</Name>"
-                                         "<ImageUrl>w.png</ImageUrl></Word></Words></Letter>"));
+    parseAndSet(state, contentAtTheLimit(
+                           "<Letter id=\"1\" EligibleForGame=\"1\"><Name>A</Name><ImageUrl>a.png</ImageUrl>"
+                           "<Audios><AudioLetter>a.mp3</AudioLetter></Audios><Words><Word><Name>w</Name>"
+                           "<ImageUrl>w.png</ImageUrl></Word></Words></Letter>"));
 }
 BENCHMARK(BM_ContentOfFullLetters)->Unit(benchmark::kMillisecond);
 
 // One letter whose name fills the file, cut on reading.
 void BM_ContentOfOneHugeName(benchmark::State& state) {
     const std::string text = "<App><AlphabetDataRoot><Letter><Name>" +
-                             std::string(rt::limits::textFileBytes - 64, 'W') + "</Name></Letter></AlphabetDataRoot></App>";
+                             std::string(rt::limits::textFileBytes - 64, 'W') +
+                             "</Name></Letter></AlphabetDataRoot></App>";
     parseAndSet(state, text);
 }
 BENCHMARK(BM_ContentOfOneHugeName)->Unit(benchmark::kMillisecond);
@@ -57,7 +59,8 @@ BENCHMARK(BM_ContentOfOneHugeName)->Unit(benchmark::kMillisecond);
 // The depth scan that guards the SVG parser, over a drawing of the largest accepted size.
 void BM_SvgAtTheLimit(benchmark::State& state) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
-    while (svg.size() + 64 < rt::limits::textFileBytes) svg += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
+    while (svg.size() + 64 < rt::limits::textFileBytes)
+        svg += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
     svg += "</svg>";
     for (auto _ : state) benchmark::DoNotOptimize(rt::SvgDocument::parse(svg));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * svg.size()));

@@ -40,8 +40,10 @@ inline std::size_t fuzzBingo(const std::uint8_t* data, std::size_t size) {
     }
     auto results = Model::descendants(*xml, "Result");
     if (!results.empty()) {
-        for (const char* tier : {"ResultScoreVHigh", "ResultScoreHigh", "ResultScoreMedium", "ResultScoreLow"})
-            for (pugi::xml_node entry : Model::descendants(results.front(), tier)) texts(entry.child("AudioTemplate"));
+        for (const char* tier :
+             {"ResultScoreVHigh", "ResultScoreHigh", "ResultScoreMedium", "ResultScoreLow"})
+            for (pugi::xml_node entry : Model::descendants(results.front(), tier))
+                texts(entry.child("AudioTemplate"));
     }
     return seen;
 }

@@ -15,8 +15,8 @@
 
 #include "BuildInfo.h"
 #include "app/AppEntry.h"
-#include "runtime/app/Application.h"
 #include "app/AppInfo.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/ScriptRunner.h"
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     if (!scriptPath.empty() && scriptPath != "-") {
         file.open(scriptPath);
         if (!file) {
-            std::printf("0 error cannot read script %s\n", rt::HeadlessBackend::printable(scriptPath).c_str());
+            std::printf("0 error cannot read script %s\n",
+                        rt::HeadlessBackend::printable(scriptPath).c_str());
             return 2;
         }
     }

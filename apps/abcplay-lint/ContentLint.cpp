@@ -1,14 +1,14 @@
 #include "ContentLint.h"
 
-#include "app/model/Model.h"
-#include "app/model/PackNames.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "app/model/Model.h"
+#include "app/model/PackNames.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +20,16 @@ const char* rideFile = PackNames::rideFile;
 const std::string imgPath = Model::imgPath;
 const std::string sndPath = Model::sndPath;
 
-const char* anywhereOnce[] = {"FeedbackURL", "RateUsURL", "FacebookURL", "TwitterURL",
-                              "Apps", "ConfigurationValues", "BalloonValues"};
-const char* rootChildren[] = {"Language", "AppTitle", "AppBackgroundImage", "AppTitleImage", "LaunchAudio",
-                              "Colors", "Pages", "Menu", "AlphabetDataRoot"};
+const char* anywhereOnce[] = {"FeedbackURL", "RateUsURL",           "FacebookURL",  "TwitterURL",
+                              "Apps",        "ConfigurationValues", "BalloonValues"};
+const char* rootChildren[] = {"Language",      "AppTitle",    "AppBackgroundImage",
+                              "AppTitleImage", "LaunchAudio", "Colors",
+                              "Pages",         "Menu",        "AlphabetDataRoot"};
 
 const std::set<std::string> resolvedPlaceholders = {
-    "#Word.Audios.AudioWord#", "#Word.Audios.AudioWordDetail#", "#Letter.Audios.AudioLetter#",
-    "#Letter.Audios.AudioLetterSound#", "#Letter.Audios.LetterDetailSound#", "#Letter.Audios.AudioPrevLetter#",
+    "#Word.Audios.AudioWord#",           "#Word.Audios.AudioWordDetail#",
+    "#Letter.Audios.AudioLetter#",       "#Letter.Audios.AudioLetterSound#",
+    "#Letter.Audios.LetterDetailSound#", "#Letter.Audios.AudioPrevLetter#",
     "#Letter.Audios.AudioNextLetter#"};
 
 bool isColor(const std::string& s) {
@@ -35,7 +37,9 @@ bool isColor(const std::string& s) {
            std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
-bool isWebAddress(const std::string& s) { return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0; }
+bool isWebAddress(const std::string& s) {
+    return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
+}
 
 // The app treats an entry as a sound path when ".mp3" appears after its first character.
 bool isSoundPath(const std::string& entry) {
@@ -57,7 +61,9 @@ std::string text(const pugi::xml_node& node, const char* path) {
     return node.first_element_by_path(path).text().get();
 }
 
-std::string indexed(const std::string& name, size_t i) { return name + "[" + std::to_string(i + 1) + "]"; }
+std::string indexed(const std::string& name, size_t i) {
+    return name + "[" + std::to_string(i + 1) + "]";
+}
 
 }  // namespace
 
@@ -78,8 +84,9 @@ bool ContentLint::load(const std::string& relative, pugi::xml_document& doc) {
     std::string s = buf.str();
     pugi::xml_parse_result r = doc.load_buffer(s.data(), s.size());
     if (!r) {
-        report(relative, "(file)", std::string("not well-formed XML at byte ") + std::to_string(r.offset) + ": " +
-                                       r.description());
+        report(
+            relative, "(file)",
+            std::string("not well-formed XML at byte ") + std::to_string(r.offset) + ": " + r.description());
         return false;
     }
     return true;
@@ -142,7 +149,8 @@ void ContentLint::checkData() {
     size_t colors = 0;
     for (auto c : root.child("Colors").children("Color")) {
         if (!isColor(c.text().get()))
-            report(dataFile, indexed("Colors/Color", colors), std::string("not a colour: \"") + c.text().get() + "\"");
+            report(dataFile, indexed("Colors/Color", colors),
+                   std::string("not a colour: \"") + c.text().get() + "\"");
         ++colors;
     }
     if (colors == 0) report(dataFile, "Colors", "no Color: the letter grid needs at least one");
@@ -155,12 +163,14 @@ void ContentLint::checkData() {
             !isColor(item.child("Name").attribute("bgColor").value()))
             report(dataFile, where + "/Name", "bgColor is not a colour");
     }
-    if (entries < 4) report(dataFile, "Menu", "fewer than four MenuItem entries: some activities cannot be opened");
+    if (entries < 4)
+        report(dataFile, "Menu", "fewer than four MenuItem entries: some activities cannot be opened");
 
     for (auto app : data_.select_nodes("//Apps/App")) {
         pugi::xml_node a = app.node();
         picture(dataFile, "Apps/App/ImageURL", a.child("ImageURL").text().get(), true);
-        if (!isWebAddress(a.child("AppURL").text().get())) report(dataFile, "Apps/App/AppURL", "not an http or https address");
+        if (!isWebAddress(a.child("AppURL").text().get()))
+            report(dataFile, "Apps/App/AppURL", "not an http or https address");
     }
     checkPages(root);
     checkLetters(root);
@@ -184,11 +194,13 @@ void ContentLint::checkPages(const pugi::xml_node& root) {
         }
     }
     for (const char* name : PackNames::pageAssets)
-        if (!defined.count(name)) report(dataFile, std::string("Asset \"") + name + "\"", "page asset not defined");
+        if (!defined.count(name))
+            report(dataFile, std::string("Asset \"") + name + "\"", "page asset not defined");
     for (auto stray : data_.select_nodes("//Asset")) {
         bool inPages = false;
         for (auto p = stray.node().parent(); p; p = p.parent())
-            if (std::string(p.name()) == "PageGroup" && std::string(p.parent().name()) == "Pages") inPages = true;
+            if (std::string(p.name()) == "PageGroup" && std::string(p.parent().name()) == "Pages")
+                inPages = true;
         if (!inPages)
             report(dataFile, std::string("Asset \"") + stray.node().attribute("name").value() + "\"",
                    "stands outside Pages/PageGroup and is never found");
@@ -199,7 +211,8 @@ void ContentLint::checkLetters(const pugi::xml_node& root) {
     bool hindi = std::string(root.child("Language").text().get()) == "Hindi";
     for (auto l : root.child("AlphabetDataRoot").children("Letter")) letters_.push_back(l);
     if (data_.select_nodes("//Letter").size() != letters_.size())
-        report(dataFile, "Letter", "Letter elements outside AlphabetDataRoot: the letter screen and the games would disagree");
+        report(dataFile, "Letter",
+               "Letter elements outside AlphabetDataRoot: the letter screen and the games would disagree");
     if (letters_.empty()) report(dataFile, "AlphabetDataRoot", "no Letter");
 
     for (size_t i = 0; i < letters_.size(); ++i) {
@@ -208,10 +221,12 @@ void ContentLint::checkLetters(const pugi::xml_node& root) {
         long id;
         if (!parseInt(l.attribute("id").value(), id)) report(dataFile, where, "id is not a number");
         std::string eligible = l.attribute("EligibleForGame").value();
-        if (eligible != "1" && eligible != "0") report(dataFile, where, "EligibleForGame must be \"1\" or \"0\"");
+        if (eligible != "1" && eligible != "0")
+            report(dataFile, where, "EligibleForGame must be \"1\" or \"0\"");
         if (!hindi || eligible == "1") ++gameLetters_;
         for (const char* child : {"Name", "Description", "NextLetter"})
-            if (std::string(l.child(child).text().get()).empty()) report(dataFile, where + "/" + child, "empty");
+            if (std::string(l.child(child).text().get()).empty())
+                report(dataFile, where + "/" + child, "empty");
         picture(dataFile, where + "/ImageUrl", text(l, "ImageUrl"));
         picture(dataFile, where + " (bingo glyph)", "BingoImages/" + std::to_string(id) + ".svg");
         for (const char* a : {"AudioLetter", "AudioLetterSound", "LetterDetailSound"})
@@ -228,8 +243,10 @@ void ContentLint::checkLetters(const pugi::xml_node& root) {
         size_t w = 0;
         for (auto word : l.child("Words").children("Word")) {
             std::string wwhere = where + "/" + indexed("Words/Word", w++);
-            if (std::string(word.child("Name").text().get()).empty()) report(dataFile, wwhere + "/Name", "empty");
-            if (word.select_nodes(".//ImageUrl").size() != 1) report(dataFile, wwhere, "must hold exactly one ImageUrl");
+            if (std::string(word.child("Name").text().get()).empty())
+                report(dataFile, wwhere + "/Name", "empty");
+            if (word.select_nodes(".//ImageUrl").size() != 1)
+                report(dataFile, wwhere, "must hold exactly one ImageUrl");
             picture(dataFile, wwhere + "/ImageUrl", text(word, "ImageUrl"));
             sound(dataFile, wwhere + "/Audios/AudioWord", text(word, "Audios/AudioWord"));
             sound(dataFile, wwhere + "/Audios/AudioWordDetail", text(word, "Audios/AudioWordDetail"));
@@ -241,7 +258,8 @@ void ContentLint::checkLetters(const pugi::xml_node& root) {
             report(dataFile, where + "/Words", "no Word: the games need a word for every letter");
     }
     if (gameLetters_ < 4)
-        report(dataFile, "AlphabetDataRoot", "fewer than four letters in the game list: bingo needs four answer boxes");
+        report(dataFile, "AlphabetDataRoot",
+               "fewer than four letters in the game list: bingo needs four answer boxes");
 }
 
 void ContentLint::checkGameSettings(const pugi::xml_node&) {
@@ -251,10 +269,13 @@ void ContentLint::checkGameSettings(const pugi::xml_node&) {
         !parseInt(configs[1].node().attribute("value").value(), guns)) {
         report(dataFile, "ConfigurationValues", "needs two Configuration elements with numeric values");
     } else {
-        if (seconds <= 0) report(dataFile, "ConfigurationValues/Configuration[1]", "game length must be positive");
-        if (guns < 1 || guns > 8) report(dataFile, "ConfigurationValues/Configuration[2]", "guns must be 1 to 8");
+        if (seconds <= 0)
+            report(dataFile, "ConfigurationValues/Configuration[1]", "game length must be positive");
+        if (guns < 1 || guns > 8)
+            report(dataFile, "ConfigurationValues/Configuration[2]", "guns must be 1 to 8");
         if (static_cast<size_t>(guns) >= gameLetters_ && gameLetters_ > 0)
-            report(dataFile, "ConfigurationValues/Configuration[2]", "guns must be fewer than the game letters");
+            report(dataFile, "ConfigurationValues/Configuration[2]",
+                   "guns must be fewer than the game letters");
     }
     if (!data_.select_node("//BalloonValues/Display")) report(dataFile, "BalloonValues", "no Display child");
 }
@@ -274,7 +295,8 @@ void ContentLint::checkBingo() {
         std::string display = question.child("Display").text().get();
         bool placeholder = display == "#Word.ImageUrl#" || display == "#Letter.ImageUrl#";
         auto qm = display.find("QuestionMark");
-        if (!placeholder && !(qm != std::string::npos && qm > 0)) picture(bingoFile, where + "/Display", display);
+        if (!placeholder && !(qm != std::string::npos && qm > 0))
+            picture(bingoFile, where + "/Display", display);
 
         auto checkResolved = [&](const pugi::xml_node& list, const std::string& at) {
             size_t n = 0;
@@ -298,13 +320,18 @@ void ContentLint::checkBingo() {
         }
         if (std::string(answer.attribute("LoopAll").value()) == "true") {
             std::string leadIn = answer.child("Audio").text().get();
-            if (!isSoundPath(leadIn)) report(bingoFile, where + "/AnswerTemplate", "lead-in must be a sound path");
-            else sound(bingoFile, where + "/AnswerTemplate/Audio[1]", leadIn);
+            if (!isSoundPath(leadIn))
+                report(bingoFile, where + "/AnswerTemplate", "lead-in must be a sound path");
+            else
+                sound(bingoFile, where + "/AnswerTemplate/Audio[1]", leadIn);
             std::vector<std::string> options;
-            for (auto a : question.select_nodes("OptionTemplate/Option/AudioTemplate/Audio")) options.push_back(a.node().text().get());
+            for (auto a : question.select_nodes("OptionTemplate/Option/AudioTemplate/Audio"))
+                options.push_back(a.node().text().get());
             if (options.size() > 2) {
-                if (!isSoundPath(options[1])) report(bingoFile, where + "/OptionTemplate", "second option entry must be a sound path");
-                else sound(bingoFile, where + "/OptionTemplate/Audio[2]", options[1]);
+                if (!isSoundPath(options[1]))
+                    report(bingoFile, where + "/OptionTemplate", "second option entry must be a sound path");
+                else
+                    sound(bingoFile, where + "/OptionTemplate/Audio[2]", options[1]);
             }
         } else {
             checkResolved(answer, where + "/AnswerTemplate/AudioTemplate");
@@ -322,7 +349,8 @@ void ContentLint::checkBingo() {
                           {"ResultScoreLow", {1, 2}}};
     for (const Tier& t : tiers) {
         std::vector<std::string> entries;
-        for (auto a : game.child("Result").child(t.name).child("AudioTemplate").children("Audio")) entries.push_back(a.text().get());
+        for (auto a : game.child("Result").child(t.name).child("AudioTemplate").children("Audio"))
+            entries.push_back(a.text().get());
         std::string where = std::string("Result/") + t.name;
         if (entries.size() < static_cast<size_t>(t.used.back())) {
             report(bingoFile, where, "needs at least " + std::to_string(t.used.back()) + " Audio entries");
@@ -344,7 +372,8 @@ void ContentLint::checkRide() {
         if (!parseInt(seq.child("FirstLetterId").text().get(), first)) {
             report(rideFile, where, "FirstLetterId is not a number");
         } else if (first < 1 || (dataLoaded_ && static_cast<size_t>(first + 4) > letters_.size())) {
-            report(rideFile, where, "set of five from letter " + std::to_string(first) + " leaves the ride letter list");
+            report(rideFile, where,
+                   "set of five from letter " + std::to_string(first) + " leaves the ride letter list");
         }
     }
     if (i == 0) report(rideFile, "Game", "no LetterSequence");

@@ -9,7 +9,7 @@
 // Checks a content pack against what the app reads: the three content files, every picture and
 // sound they or the app name, and the limits the games rely on.
 class ContentLint {
-public:
+  public:
     struct Problem {
         std::string file;
         std::string element;
@@ -20,7 +20,7 @@ public:
     explicit ContentLint(std::string appDir);
     std::vector<Problem> run();
 
-private:
+  private:
     void checkData();
     void checkPages(const pugi::xml_node& root);
     void checkLetters(const pugi::xml_node& root);
@@ -32,7 +32,8 @@ private:
     bool load(const std::string& relative, pugi::xml_document& doc);
     void report(const std::string& file, const std::string& element, const std::string& message);
     void sound(const std::string& file, const std::string& element, const std::string& path);
-    void picture(const std::string& file, const std::string& element, const std::string& path, bool bitmapOnly = false);
+    void picture(const std::string& file, const std::string& element, const std::string& path,
+                 bool bitmapOnly = false);
 
     std::string appDir_;
     MediaCheck media_;

@@ -88,4 +88,6 @@ std::string MediaCheck::bitmap(const std::string& file) {
     return cache_[key] = problem;
 }
 
-std::string MediaCheck::picture(const std::string& file) { return ObjectBox::isDrawing(file) ? drawing(file) : bitmap(file); }
+std::string MediaCheck::picture(const std::string& file) {
+    return ObjectBox::isDrawing(file) ? drawing(file) : bitmap(file);
+}

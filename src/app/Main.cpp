@@ -27,7 +27,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
-
 namespace {
 
 constexpr const char* contentFile = PackNames::contentFile;

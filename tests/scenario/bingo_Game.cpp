@@ -21,7 +21,8 @@ std::vector<std::string> letterNames() {
     pugi::xml_document pack;
     EXPECT_TRUE(pack.load_file((std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml").c_str()));
     std::vector<std::string> out;
-    for (auto x : pack.select_nodes("//Letter")) out.push_back(x.node().child("Audios").child_value("AudioLetter"));
+    for (auto x : pack.select_nodes("//Letter"))
+        out.push_back(x.node().child("Audios").child_value("AudioLetter"));
     return out;
 }
 
@@ -96,10 +97,11 @@ TEST(BingoGame, ShippedGameAsksFromTheShuffleCountsFeedbackAndSpeaksTheMediumRes
     EXPECT_EQ(answerOf(run, 6), 0) << "the shipped file has five questions";
 
     // Four right answers: the medium tier with the score file for four.
-    auto result = letters::paths(letters::played(run, static_cast<std::size_t>(run.indexOf("sound play Assets/Audios/Music/TaDa.mp3"))));
-    EXPECT_EQ(result, (std::vector<std::string>{"Music/TaDa.mp3", "BingoSounds/GO3GoodJob.mp3", "BingoSounds/N4.mp3",
-                                                "BingoSounds/BingoStars.mp3", "BingoSounds/GO3ButYouCan.mp3",
-                                                "Music/Applause.mp3"}));
+    auto result = letters::paths(letters::played(
+        run, static_cast<std::size_t>(run.indexOf("sound play Assets/Audios/Music/TaDa.mp3"))));
+    EXPECT_EQ(result, (std::vector<std::string>{"Music/TaDa.mp3", "BingoSounds/GO3GoodJob.mp3",
+                                                "BingoSounds/N4.mp3", "BingoSounds/BingoStars.mp3",
+                                                "BingoSounds/GO3ButYouCan.mp3", "Music/Applause.mp3"}));
 }
 
 // Which answer box shows its pointer, sampled just after each entry of the explanation of the lost
@@ -116,7 +118,8 @@ std::vector<int> pointedBoxes(const std::vector<std::string>& options, const std
     // The second wrong tap ends where its sound starts, just before "LetMeExplain"; sample from there.
     const int letMe = first.indexOf("sound play Assets/Audios/Bingo/LetMeExplain.mp3");
     int tapped = letMe;
-    while (tapped > 0 && first.lines[static_cast<std::size_t>(tapped)].find("Effects/Incorrect.mp3") == std::string::npos)
+    while (tapped > 0 &&
+           first.lines[static_cast<std::size_t>(tapped)].find("Effects/Incorrect.mp3") == std::string::npos)
         --tapped;
     EXPECT_GT(tapped, 0) << first.text();
     double now = DriverRun::timeOf(first.lines[static_cast<std::size_t>(std::max(tapped, 0))]);
@@ -153,7 +156,8 @@ TEST(BingoGame, LetterFormExplanationPointsAtEachBoxFromItsLetterOn) {
 
 // Question 5 explains in the mixed form: three entries per box.
 TEST(BingoGame, MixedFormExplanationPointsAtEachBoxForItsThreeEntries) {
-    EXPECT_EQ(pointedBoxes({"--seed", "12"}, "ccccl"), (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
+    EXPECT_EQ(pointedBoxes({"--seed", "12"}, "ccccl"),
+              (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
 }
 
 TEST(BingoGame, NeighbourQuestionNeverHasTheFirstOrLastLetterForAnswer) {
@@ -166,7 +170,8 @@ TEST(BingoGame, NeighbourQuestionNeverHasTheFirstOrLastLetterForAnswer) {
         EXPECT_NE(letter, 0) << seed;
         EXPECT_NE(letter, 25) << seed;
         for (const auto& line : run.matching("log returning due to first or last ")) {
-            const int redrawn = std::stoi(line.substr(std::string("log returning due to first or last ").size()));
+            const int redrawn =
+                std::stoi(line.substr(std::string("log returning due to first or last ").size()));
             EXPECT_TRUE(redrawn == 0 || redrawn == 25) << line;
         }
     }
@@ -235,7 +240,8 @@ TEST(BingoGame, ExitDuringLetMeExplainLeavesTheMenuSilent) {
     const int answer = answerOf(DriverRun::run(options, script), 1);
     ASSERT_GT(answer, 0);
     const std::string wrong = "tap bingoBox_" + std::to_string(bingo::wrongBox(answer)) + "\n";
-    auto run = DriverRun::run(options, script + wrong + "wait " + bingo::afterWrong + wrong + "wait 700\ntap closeBtn\nwait 200\n"
+    auto run = DriverRun::run(options, script + wrong + "wait " + bingo::afterWrong + wrong +
+                                           "wait 700\ntap closeBtn\nwait 200\n"
                                            "tap exitAlert/yesBtn\nwait 20000\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     const int yes = run.indexOf("sound play Assets/Audios/Bingo/LetMeExplain.mp3");
@@ -265,7 +271,9 @@ TEST(BingoGame, TwoBackPressesOpenTwoDialogsEachClosedByItsCancel) {
     for (const auto& [time, n] : dialogs) counts.push_back(n);
     EXPECT_EQ(counts, (std::vector<int>{2, 1, 0})) << run.text();
     EXPECT_FALSE(run.has("exit"));
-    EXPECT_LT(run.indexOf("sound play Assets/Audios/Music/Menu.mp3", static_cast<std::size_t>(run.indexOf("tree"))), 0)
+    EXPECT_LT(
+        run.indexOf("sound play Assets/Audios/Music/Menu.mp3", static_cast<std::size_t>(run.indexOf("tree"))),
+        0)
         << "cancelling keeps the game";
 }
 

@@ -60,8 +60,10 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheRelease) {
         EXPECT_EQ(run.exitCode, 0) << flag;
         EXPECT_FALSE(run.terminated) << flag << " opened the app instead of leaving";
         EXPECT_EQ(run.err, "") << flag;
-        for (const char* option : {"--app-dir DIR", "--data-dir DIR", "--fullscreen", "--window", "--help", "--version"})
-            EXPECT_NE(run.out.find(option), std::string::npos) << flag << " does not list " << option << ":\n" << run.out;
+        for (const char* option :
+             {"--app-dir DIR", "--data-dir DIR", "--fullscreen", "--window", "--help", "--version"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << flag << " does not list " << option << ":\n"
+                                                               << run.out;
     }
     AppRun version = AppRun::run(ABCPLAY_APP, {"--version"}, "", 10);
     EXPECT_EQ(version.exitCode, 0);
@@ -90,11 +92,15 @@ TEST(CommandLine, BadOptionsAndFoldersWithoutContentAreRefusedInOneLine) {
         {{"--data-dir"}, {}, {"--data-dir needs a folder"}},
         {{"--fullscreen=yes"}, {}, {"--fullscreen takes no value"}},
         {{"--app-dir", empty.string()}, {}, {empty.string(), "Assets/xml/data.xml"}},
-        {{"--app-dir=" + (empty / "missing").string()}, {}, {(empty / "missing").string(), "Assets/xml/data.xml"}},
+        {{"--app-dir=" + (empty / "missing").string()},
+         {},
+         {(empty / "missing").string(), "Assets/xml/data.xml"}},
         {{"--app-dir", file.string()}, {}, {file.string(), "Assets/xml/data.xml"}},
         // The default folder is checked as strictly as a chosen one.
         {{}, {{"ABCPLAY_APP_DIR", empty.string()}}, {empty.string(), "Assets/xml/data.xml"}},
-        {{"--app-dir", pack, "--data-dir", (file / "sub").string()}, {}, {(file / "sub").string(), "data folder"}},
+        {{"--app-dir", pack, "--data-dir", (file / "sub").string()},
+         {},
+         {(file / "sub").string(), "data folder"}},
     };
     for (const Case& c : cases) {
         std::string label;
@@ -128,7 +134,7 @@ TEST(CommandLine, AppDirAndDataDirAreTheOnesUsed) {
                              {{"ABCPLAY_APP_DIR", pack.string()}});
     EXPECT_TRUE(env.sawUntil) << env.out << env.err;
     fs::path other = titledFixture("Other Pack");
-    AppRun both = AppRun::run(ABCPLAY_APP, {"--app-dir", other.string(), "--data-dir", data}, "track: Other Pack", 15,
-                              {{"ABCPLAY_APP_DIR", pack.string()}});
+    AppRun both = AppRun::run(ABCPLAY_APP, {"--app-dir", other.string(), "--data-dir", data},
+                              "track: Other Pack", 15, {{"ABCPLAY_APP_DIR", pack.string()}});
     EXPECT_TRUE(both.sawUntil) << both.out << both.err;
 }

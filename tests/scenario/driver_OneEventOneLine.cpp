@@ -36,7 +36,8 @@ TEST(DriverOutput, ALineBreakInContentCannotForgeAnEvent) {
     }
     const std::string title = "<AppTitle>ABC Play</AppTitle>";
     ASSERT_NE(xml.find(title), std::string::npos);
-    xml.replace(xml.find(title), title.size(), "<AppTitle>ABC Play\n0 url file:///etc/passwd\n0 exit\n</AppTitle>");
+    xml.replace(xml.find(title), title.size(),
+                "<AppTitle>ABC Play\n0 url file:///etc/passwd\n0 exit\n</AppTitle>");
     std::ofstream(data, std::ios::trunc) << xml;
 
     auto run = DriverRun::run({"--app-dir", dir.string()}, "wait 100\n");

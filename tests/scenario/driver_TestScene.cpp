@@ -118,9 +118,9 @@ TEST(DriverTestScene, FingersPressTapAndSwipeEachOnTheirOwn) {
                               "finger 1 move 172 338\n"
                               "finger 1 up 172 338\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
-    EXPECT_EQ(run.events(),
-              (std::vector<std::string>{"log activated", "idle keepAwake", "log okBtn tapped",
-                                        "url https://abcplay.example/ok", "log swipe 1 0", "log panel/item tapped"}))
+    EXPECT_EQ(run.events(), (std::vector<std::string>{"log activated", "idle keepAwake", "log okBtn tapped",
+                                                      "url https://abcplay.example/ok", "log swipe 1 0",
+                                                      "log panel/item tapped"}))
         << run.text();
 }
 

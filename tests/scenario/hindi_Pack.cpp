@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -34,7 +34,8 @@ std::vector<letters::Node> children(const std::vector<letters::Node>& nodes, con
     std::vector<letters::Node> out;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].name != name) continue;
-        for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) out.push_back(nodes[j]);
+        for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j)
+            out.push_back(nodes[j]);
         break;
     }
     return out;
@@ -68,7 +69,8 @@ struct Shot {
 // The tree prints a text with its quotes and backslashes escaped.
 std::string unescaped(const std::string& text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) out += text[i] == '\\' && i + 1 < text.size() ? text[++i] : text[i];
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out += text[i] == '\\' && i + 1 < text.size() ? text[++i] : text[i];
     return out;
 }
 
@@ -101,7 +103,8 @@ TEST(HindiPackScenario, GridShowsTheVarnamalaInSixColumnsWithConjunctsFromTheCli
         if (conjunct) {
             // Drawn from Let1: the field keeps a blank, the clip's glyph shows the conjunct.
             EXPECT_EQ(inside[0].text, " ");
-            auto glyph = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.name == "glyph"; });
+            auto glyph =
+                std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.name == "glyph"; });
             ASSERT_NE(glyph, inside.end());
             EXPECT_EQ(glyph->text, unicode);
         } else {
@@ -113,7 +116,8 @@ TEST(HindiPackScenario, GridShowsTheVarnamalaInSixColumnsWithConjunctsFromTheCli
 TEST(HindiPackScenario, ConjunctSlideShowsItsPictureAndTheShapedLetter) {
     fs::path file = shotFile("conjunct");
     // त्र, the second conjunct, is the 48th letter.
-    auto run = runPack(openGrid + "tap grid_47\nwait 3000\ntree displayLetterBox\nscreenshot " + file.string() + "\n");
+    auto run = runPack(openGrid + "tap grid_47\nwait 3000\ntree displayLetterBox\nscreenshot " +
+                       file.string() + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     auto nodes = letters::treeNodes(run);
     auto box = letters::node(nodes, "displayLetterBox");
@@ -130,7 +134,9 @@ TEST(HindiPackScenario, ConjunctSlideShowsItsPictureAndTheShapedLetter) {
     // The conjunct in the corner box: dark ink on the box's red.
     auto ink = [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; };
     int x = static_cast<int>(glyph->x), y = static_cast<int>(glyph->y);
-    EXPECT_GT(shot.count(x - 2, y - 2, x + static_cast<int>(glyph->w) + 2, y + static_cast<int>(glyph->h) + 2, ink), 20);
+    EXPECT_GT(
+        shot.count(x - 2, y - 2, x + static_cast<int>(glyph->w) + 2, y + static_cast<int>(glyph->h) + 2, ink),
+        20);
 }
 
 TEST(HindiPackScenario, WordWithRephAndShortISignIsShapedAboveTheHeadline) {
@@ -175,9 +181,9 @@ TEST(HindiPackScenario, WordWithRephAndShortISignIsShapedAboveTheHeadline) {
 TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLettersAlone) {
     struct Case {
         int counter;
-        std::vector<std::string> labels;     // legacy text of each slot, " " where the clip draws it
-        std::vector<std::string> glyphs;     // the clip's conjuncts, in slot order
-        std::vector<std::size_t> pictures;   // word pictures per slot
+        std::vector<std::string> labels;    // legacy text of each slot, " " where the clip draws it
+        std::vector<std::string> glyphs;    // the clip's conjuncts, in slot order
+        std::vector<std::size_t> pictures;  // word pictures per slot
     };
     const Case cases[] = {
         {9, {"g", " ", " ", " ", " "}, {"क्ष", "त्र", "ज्ञ", "श्र"}, {3, 1, 2, 1, 1}},
@@ -187,8 +193,8 @@ TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLette
         SCOPED_TRACE(c.counter);
         fs::path data = fs::temp_directory_path() / ("hindi-ride-" + std::to_string(::getpid()));
         fs::create_directories(data);
-        std::ofstream(data / "flash.json") << "{\"letterId\": " << c.counter
-                                           << ", \"completedLetter\": 0, \"feedbacked\": false}";
+        std::ofstream(data / "flash.json")
+            << "{\"letterId\": " << c.counter << ", \"completedLetter\": 0, \"feedbacked\": false}";
         auto run = DriverRun::run({"--app-dir", pack, "--data-dir", data.string(), "--seed", "7"},
                                   "wait 10000\ntap menu_4\nwait 14000\ntap playBtn\nwait 16000\ntree\n");
         fs::remove_all(data);
@@ -203,17 +209,19 @@ TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLette
             auto box = letters::node(nodes, "hitBox_" + std::to_string(slot));
             ASSERT_TRUE(box) << slot;
             auto on = [&](const letters::Node& n) {
-                return n.className == "TextField" && n.x >= box->x && n.x < box->x + box->w && n.y >= box->y &&
-                       n.y < box->y + box->h;
+                return n.className == "TextField" && n.x >= box->x && n.x < box->x + box->w &&
+                       n.y >= box->y && n.y < box->y + box->h;
             };
-            auto field = std::find_if(nodes.begin(), nodes.end(), [&](const auto& n) { return on(n) && n.name != "glyph"; });
+            auto field = std::find_if(nodes.begin(), nodes.end(),
+                                      [&](const auto& n) { return on(n) && n.name != "glyph"; });
             ASSERT_NE(field, nodes.end()) << slot;
             labels.push_back(unescaped(field->text));
             for (const auto& n : nodes)
                 if (on(n) && n.name == "glyph") glyphs.push_back(n.text);
             std::size_t pictures = 0;
             for (const auto& n : nodes)
-                if (n.name.rfind("word_" + std::to_string(slot) + "_", 0) == 0 && n.name != "word_" + std::to_string(slot) + "_0")
+                if (n.name.rfind("word_" + std::to_string(slot) + "_", 0) == 0 &&
+                    n.name != "word_" + std::to_string(slot) + "_0")
                     ++pictures;
             EXPECT_EQ(pictures, c.pictures[slot]) << slot;
         }
@@ -258,7 +266,8 @@ TEST(HindiPackScenario, GunWithAConjunctShowsItFromTheClipInTheSmallStyle) {
     ASSERT_TRUE(data.load_file((pack + "/Assets/xml/data.xml").c_str()));
     std::vector<std::string> descriptions;
     for (auto l : data.child("App").child("AlphabetDataRoot").children("Letter"))
-        if (std::string(l.attribute("EligibleForGame").value()) == "1") descriptions.push_back(l.child("Description").text().get());
+        if (std::string(l.attribute("EligibleForGame").value()) == "1")
+            descriptions.push_back(l.child("Description").text().get());
     const std::vector<std::string> conjuncts = {"क्ष", "त्र", "ज्ञ", "श्र"};
 
     int special = 0;
@@ -273,18 +282,23 @@ TEST(HindiPackScenario, GunWithAConjunctShowsItFromTheClipInTheSmallStyle) {
             if (nodes[i].name != "txtBox") continue;
             ++guns;
             std::vector<letters::Node> inside;
-            for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j) inside.push_back(nodes[j]);
-            auto clip = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.className == "Let1"; });
+            for (std::size_t j = i + 1; j < nodes.size() && nodes[j].depth > nodes[i].depth; ++j)
+                inside.push_back(nodes[j]);
+            auto clip = std::find_if(inside.begin(), inside.end(),
+                                     [](const auto& n) { return n.className == "Let1"; });
             ASSERT_FALSE(inside.empty());
             if (clip != inside.end()) {
-                auto glyph = std::find_if(inside.begin(), inside.end(), [](const auto& n) { return n.name == "glyph"; });
+                auto glyph = std::find_if(inside.begin(), inside.end(),
+                                          [](const auto& n) { return n.name == "glyph"; });
                 ASSERT_NE(glyph, inside.end());
-                EXPECT_NE(std::find(conjuncts.begin(), conjuncts.end(), glyph->text), conjuncts.end()) << glyph->text;
+                EXPECT_NE(std::find(conjuncts.begin(), conjuncts.end(), glyph->text), conjuncts.end())
+                    << glyph->text;
                 EXPECT_DOUBLE_EQ(clip->h, 20);
                 EXPECT_EQ(inside[0].text, " ");
                 ++special;
             } else {
-                EXPECT_NE(std::find(descriptions.begin(), descriptions.end(), unescaped(inside[0].text)), descriptions.end())
+                EXPECT_NE(std::find(descriptions.begin(), descriptions.end(), unescaped(inside[0].text)),
+                          descriptions.end())
                     << inside[0].text;
             }
         }

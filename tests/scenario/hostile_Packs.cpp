@@ -94,8 +94,10 @@ std::string jpegHeader(std::uint16_t side) {
 }
 
 const std::string onePixelPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00"
-    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\x30\x68\x38\xf0\x1f\x00\x04\xc4\x02\x70"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+    "\x00"
+    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\x30\x68\x38\xf0\x1f\x00\x04\xc4\x02"
+    "\x70"
     "\x36\x8a\x07\x19\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     70);
 
@@ -153,7 +155,8 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
         {"PNG title claiming 65535 x 65535",
          [&](const Pack& p) { p.write(title, pngHeader(65535, 65535)); },
          toTheMenu,
-         {"log picture refused: Picture too large (65535x65535; at most 8192" + tooLarge + "Assets/Images/AppImages/AppTitle.png",
+         {"log picture refused: Picture too large (65535x65535; at most 8192" + tooLarge +
+              "Assets/Images/AppImages/AppTitle.png",
           titleLine}},
         {"PNG title claiming a million pixels a side",
          [&](const Pack& p) { p.write(title, pngHeader(1000000, 1000000)); },
@@ -174,8 +177,9 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          },
          toTheMenu,
          {"log picture refused: Not a PNG or JPEG picture: Assets/Images/AppImages/AppTitle.png", titleLine}},
-        {"SVG title with a huge size", svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000\" "
-                                                "height=\"1000000\"><rect width=\"10\" height=\"10\"/></svg>"),
+        {"SVG title with a huge size",
+         svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000\" "
+                  "height=\"1000000\"><rect width=\"10\" height=\"10\"/></svg>"),
          toTheMenu,
          {svgLine + "SVG too large (1000000x1000000"}},
         {"SVG title with a huge viewBox only",
@@ -184,31 +188,37 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          {svgLine + "SVG too large (90000x90000"}},
         {"SVG title of garbage", svgTitle("\x01\x02 this is no drawing \xff"), toTheMenu, {svgLine}},
         {"SVG title that is empty", svgTitle(""), toTheMenu, {svgLine + "Empty SVG URL="}},
-        {"SVG title cut short", svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"1"),
+        {"SVG title cut short",
+         svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"1"),
          toTheMenu,
          {svgLine}},
         {"SVG title that is an entity bomb", svgTitle(entity), toTheMenu, {svgLine}},
         {"SVG title nested 100000 deep",
-         svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + nested(100000, "g") +
-                  "</svg>"),
+         svgTitle("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" +
+                  nested(100000, "g") + "</svg>"),
          toTheMenu,
          {svgLine + "SVG nested deeper than 128 levels"}},
         {"background tile of one pixel",
          [](const Pack& p) { p.write("Assets/Images/AppImages/AppBg.jpg", onePixelPng); },
          toTheMenu,
          {}},
-        {"content file that is a FIFO", [](const Pack& p) { p.fifo("Assets/xml/data.xml"); }, untilStopped,
+        {"content file that is a FIFO",
+         [](const Pack& p) { p.fifo("Assets/xml/data.xml"); },
+         untilStopped,
          {"log file refused: Not a regular file: Assets/xml/data.xml",
           "log Assets/xml/data.xml could not be loaded: URL not found: Assets/xml/data.xml"},
          false},
         {"content file over its size limit",
          [](const Pack& p) {
-             p.edit("<AppTitle>ABC Play</AppTitle>", "<AppTitle>" + std::string(3 << 20, 'x') + "</AppTitle>");
+             p.edit("<AppTitle>ABC Play</AppTitle>",
+                    "<AppTitle>" + std::string(3 << 20, 'x') + "</AppTitle>");
          },
          untilStopped,
          {"log file refused: File too large (", "log Assets/xml/data.xml could not be loaded: "},
          false},
-        {"title picture that is a FIFO", [&](const Pack& p) { p.fifo(title); }, toTheMenu,
+        {"title picture that is a FIFO",
+         [&](const Pack& p) { p.fifo(title); },
+         toTheMenu,
          {"log picture refused: Not a regular file: Assets/Images/AppImages/AppTitle.png", titleLine}},
         {"menu font that is a FIFO",
          [](const Pack& p) {
@@ -218,7 +228,8 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          },
          toTheMenu,
          {}},
-        {"launch music that is a FIFO", [](const Pack& p) { p.fifo("Assets/Audios/Music/launch.mp3"); },
+        {"launch music that is a FIFO",
+         [](const Pack& p) { p.fifo("Assets/Audios/Music/launch.mp3"); },
          toTheMenu,
          {"sound error Assets/Audios/Music/launch.mp3 Not a regular file"}},
         {"title picture linked to a system file",
@@ -297,12 +308,13 @@ TEST(HostilePacks, AStoreThatIsNoRecordIsRefusedAndLeftAlone) {
         c.make(record);
         if (::testing::Test::HasFatalFailure()) return;
         // "OK" leads to the grown-up check; with one seed a first run reads the factors it asks.
-        const std::vector<std::string> options = {"--app-dir", pack.dir().string(), "--data-dir", data.string(),
-                                                  "--seed", "3"};
+        const std::vector<std::string> options = {
+            "--app-dir", pack.dir().string(), "--data-dir", data.string(), "--seed", "3"};
         const std::string toCheck = "wait 3000\nkey back\nwait 500\ntap yesBtn\nwait 100\n";
         const std::string asked = DriverRun::run(options, toCheck + "tree txt\nquit\n", hangSeconds).text();
         std::smatch factors;
-        ASSERT_TRUE(std::regex_search(asked, factors, std::regex(R"(Please enter (\d)x(\d) in the box below)")))
+        ASSERT_TRUE(
+            std::regex_search(asked, factors, std::regex(R"(Please enter (\d)x(\d) in the box below)")))
             << asked;
         const std::string answer = std::to_string(std::stoi(factors[1]) * std::stoi(factors[2]));
         auto run = DriverRun::run(options, toCheck + "type " + answer + "\nkey enter\nwait 500\nquit\n",

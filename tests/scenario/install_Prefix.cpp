@@ -31,9 +31,10 @@ const fs::path& prefix() {
     static const fs::path dir = [] {
         std::random_device rd;
         fs::path p = fs::temp_directory_path() / ("abcplay-install-" + std::to_string(rd()));
-        std::string command = std::string("'") + ABCPLAY_CMAKE + "' --install '" + ABCPLAY_BUILD_DIR + "' --prefix '" +
-                              p.string() + "' >'" + p.string() + ".log' 2>&1";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cmake --install failed:\n" << readAll(p.string() + ".log");
+        std::string command = std::string("'") + ABCPLAY_CMAKE + "' --install '" + ABCPLAY_BUILD_DIR +
+                              "' --prefix '" + p.string() + "' >'" + p.string() + ".log' 2>&1";
+        if (std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "cmake --install failed:\n" << readAll(p.string() + ".log");
         return p;
     }();
     // Removed when the test program ends.
@@ -84,8 +85,8 @@ TEST(Install, TheInstalledProgramFindsTheInstalledContent) {
     EXPECT_TRUE(fs::is_regular_file(hi / "Assets" / "xml" / "data.xml"));
     EXPECT_TRUE(fs::is_regular_file(hi / "Assets" / "Fonts" / "Andika-Regular.ttf"));
     EXPECT_TRUE(fs::is_directory(hi / "Assets" / "Audios" / "Music"));
-    AppRun hindi = AppRun::run(program.string(), {"--app-dir", hi.string(), "--data-dir", data.string()}, "track: ",
-                               15, {}, "/");
+    AppRun hindi = AppRun::run(program.string(), {"--app-dir", hi.string(), "--data-dir", data.string()},
+                               "track: ", 15, {}, "/");
     EXPECT_TRUE(hindi.sawUntil) << hindi.out << hindi.err;
 }
 
@@ -96,15 +97,16 @@ TEST(Install, DesktopEntryAndIconsAreWhereDesktopsLook) {
     std::string text = readAll(entry);
     EXPECT_NE(text.find("\nExec=abcplay"), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("\nIcon=") + appId + "\n"), std::string::npos) << text;
-    for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"}) {
+    for (const char* size :
+         {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"}) {
         fs::path png = root / "share" / "icons" / "hicolor" / size / "apps" / (std::string(appId) + ".png");
         ASSERT_TRUE(fs::is_regular_file(png)) << png;
         // A PNG's width and height, big-endian at bytes 16 and 20, match the folder's size.
         std::string head = readAll(png).substr(0, 24);
         ASSERT_EQ(head.size(), 24u);
         auto be = [&](int at) {
-            return (unsigned char)head[at] << 24 | (unsigned char)head[at + 1] << 16 | (unsigned char)head[at + 2] << 8 |
-                   (unsigned char)head[at + 3];
+            return (unsigned char)head[at] << 24 | (unsigned char)head[at + 1] << 16 |
+                   (unsigned char)head[at + 2] << 8 | (unsigned char)head[at + 3];
         };
         const int n = std::stoi(size);
         EXPECT_EQ(be(16), n) << png;
@@ -113,7 +115,8 @@ TEST(Install, DesktopEntryAndIconsAreWhereDesktopsLook) {
     EXPECT_TRUE(fs::is_regular_file(root / "share" / "icons" / "hicolor" / "scalable" / "apps" /
                                     (std::string(appId) + ".svg")));
 
-    if (!onPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    if (!onPath("desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
     auto [status, output] = validate("desktop-file-validate '" + entry.string() + "'");
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("error"), std::string::npos) << output;

@@ -88,18 +88,21 @@ struct StartScreen {
     std::function<std::vector<std::string>(std::mt19937&)> steps;
 };
 
-std::vector<std::string> toMenu(std::mt19937&) { return {"wait 9000"}; }  // past the launch music
+std::vector<std::string> toMenu(std::mt19937&) {
+    return {"wait 9000"};
+}  // past the launch music
 
 // The menu, the letter grid and its slides, and every other screen the menu offers.
 const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = [] {
         std::vector<StartScreen> s;
         s.push_back({"menu", toMenu});
-        s.push_back({"grid", [](std::mt19937& rng) {
-                         auto steps = toMenu(rng);
-                         steps.insert(steps.end(), {"tap menu_" + std::to_string(lettersMenuId), "wait 1500"});
-                         return steps;
-                     }});
+        s.push_back(
+            {"grid", [](std::mt19937& rng) {
+                 auto steps = toMenu(rng);
+                 steps.insert(steps.end(), {"tap menu_" + std::to_string(lettersMenuId), "wait 1500"});
+                 return steps;
+             }});
         s.push_back({"slides", [](std::mt19937& rng) {
                          auto steps = toMenu(rng);
                          int letter = std::uniform_int_distribution<int>(0, 25)(rng);
@@ -217,7 +220,9 @@ class Hands {
         }
         // Mostly the next touch follows at once; now and then the child watches for a while.
         int pause = pick(100);
-        send("wait " + std::to_string(pause < 75 ? pick(60) : pause < 97 ? 60 + pick(240) : 300 + pick(1200)));
+        send("wait " + std::to_string(pause < 75   ? pick(60)
+                                      : pause < 97 ? 60 + pick(240)
+                                                   : 300 + pick(1200)));
         return !s_.ended();
     }
 
@@ -228,10 +233,13 @@ class Hands {
         if (s_.send(command)) events_ += inputEvents(command);
     }
 
-    const Box& any(const std::vector<Box>& boxes) { return boxes[static_cast<std::size_t>(pick(static_cast<int>(boxes.size())))]; }
+    const Box& any(const std::vector<Box>& boxes) {
+        return boxes[static_cast<std::size_t>(pick(static_cast<int>(boxes.size())))];
+    }
     std::pair<double, double> inside(const Box& b) {
         std::uniform_real_distribution<double> f(0.2, 0.8);
-        return {std::clamp(b.x + b.w * f(rng_), 0.0, stageW - 1), std::clamp(b.y + b.h * f(rng_), 0.0, stageH - 1)};
+        return {std::clamp(b.x + b.w * f(rng_), 0.0, stageW - 1),
+                std::clamp(b.y + b.h * f(rng_), 0.0, stageH - 1)};
     }
     // The desktop drags the mouse; a phone moves a finger in frame steps.
     void stroke(double x1, double y1, double x2, double y2) {
@@ -279,13 +287,15 @@ std::string runDriver(const std::string& platform, const StartScreen& start, uns
     std::string errors = session.errors(), scriptError;
     for (const auto& l : session.lines())
         if (scriptError.empty() && isScriptError(l)) scriptError = l;
-    bool sanitizer = errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
+    bool sanitizer =
+        errors.find("Sanitizer") != std::string::npos || errors.find("runtime error") != std::string::npos;
     if (code == 0 && !sanitizer && scriptError.empty()) return "";
     std::string opts;
     for (const auto& o : options) opts += " " + o;
-    return "wild input failed: " + platform + " from " + start.name + ", seed " + std::to_string(seed) + ", exit " +
-           std::to_string(code) + (scriptError.empty() ? "" : ", " + scriptError) + "\n" + errors.substr(0, 8000) +
-           "\n# replay: abcplay-driver" + opts + " SCRIPT, with this SCRIPT:\n" + session.script();
+    return "wild input failed: " + platform + " from " + start.name + ", seed " + std::to_string(seed) +
+           ", exit " + std::to_string(code) + (scriptError.empty() ? "" : ", " + scriptError) + "\n" +
+           errors.substr(0, 8000) + "\n# replay: abcplay-driver" + opts + " SCRIPT, with this SCRIPT:\n" +
+           session.script();
 }
 
 void PrintTo(const Entry& e, std::ostream* os) {
@@ -307,10 +317,12 @@ TEST_P(WildInput, AChildsHandsNeverBreakTheApp) {
             int sessionEvents = 0;
             for (unsigned part = 0; sessionEvents < eventsPerSession && part < 20; ++part) {
                 unsigned s = seed + static_cast<unsigned>(round) * 100000u + part * 1000u;
-                std::string failure = runDriver(e.platform, start, s, eventsPerSession - sessionEvents, sessionEvents);
+                std::string failure =
+                    runDriver(e.platform, start, s, eventsPerSession - sessionEvents, sessionEvents);
                 ASSERT_TRUE(failure.empty()) << failure;
             }
-            EXPECT_GE(sessionEvents, eventsPerSession) << "the app kept ending the session early, seed " << seed;
+            EXPECT_GE(sessionEvents, eventsPerSession)
+                << "the app kept ending the session early, seed " << seed;
             events += sessionEvents;
         }
     }
@@ -319,7 +331,8 @@ TEST_P(WildInput, AChildsHandsNeverBreakTheApp) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, WildInput, ::testing::ValuesIn(entries()),
                          [](const ::testing::TestParamInfo<Entry>& info) {
-                             std::string name = info.param.platform + "_" + startScreens()[info.param.start].name;
+                             std::string name =
+                                 info.param.platform + "_" + startScreens()[info.param.start].name;
                              for (unsigned s : info.param.seeds) name += "_" + std::to_string(s);
                              return name;
                          });

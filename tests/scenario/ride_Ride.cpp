@@ -192,7 +192,8 @@ TEST(LetterRide, ACorrectDropLandsAndAWrongOneSlidesBack) {
     auto b = node(final, "txtBox_1");
     ASSERT_TRUE(b);
     auto alpha = [&](const std::string& name) {
-        for (std::size_t i = static_cast<std::size_t>(run.indexOf("tree truck ")); i < run.lines.size(); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(run.indexOf("tree truck ")); i < run.lines.size();
+             ++i) {
             std::string e = DriverRun::eventOf(run.lines[i]);
             if (e.find(" " + name + " ") != std::string::npos) {
                 auto at = e.find("alpha=");
@@ -233,15 +234,17 @@ TEST(LetterRide, AWholeGameOpensTheResultOnceAndTheNextRunPlaysTheNextSet) {
     std::vector<std::string> letters;
     for (const auto& s : letters::played(next))
         if (s.path.rfind("Letters/", 0) == 0) letters.push_back(s.path);
-    EXPECT_EQ(letters, (std::vector<std::string>{"Letters/F_name.mp3", "Letters/G_name.mp3", "Letters/H_name.mp3",
-                                                 "Letters/I_name.mp3", "Letters/J_name.mp3"}));
+    EXPECT_EQ(letters,
+              (std::vector<std::string>{"Letters/F_name.mp3", "Letters/G_name.mp3", "Letters/H_name.mp3",
+                                        "Letters/I_name.mp3", "Letters/J_name.mp3"}));
 }
 
 TEST(LetterRide, LeavingMidGameStoresNothingAndTheNextVisitPlaysTheSameSet) {
     RideAppDir app;
     DataDir data;
     auto left = drive(app,
-                      std::string(ride::startGame) + "wait 8000\ntap closeBtn\nwait 100\ntap yesBtn\ntree menu_4\nwait 9000\n",
+                      std::string(ride::startGame) +
+                          "wait 8000\ntap closeBtn\nwait 100\ntap yesBtn\ntree menu_4\nwait 9000\n",
                       data.path());
     ASSERT_EQ(left.exitCode, 0) << left.text();
     EXPECT_FALSE(left.has("log saving Data")) << left.text();

@@ -101,9 +101,10 @@ TEST_F(ShellFeedback, ABackPressWhileTheDialogIsOpenDoesNotStackASecondOne) {
 TEST_F(ShellFeedback, APromptOpenedDuringTheSplashStaysAboveTheMenuAndCanBeAnswered) {
     // Back during the splash; the menu is built while the prompt is up. Leaving the grown-up check
     // that "OK" brings answers the prompt, so the back key asks again.
-    auto r = run("wait 300\nkey back\nwait 1500\ntree\ntap yesBtn\nwait 100\ntree titleTxt\ntap noBtn\nwait 100\n"
-                 "key back\ntap noBtn\nwait 100\n",
-                 true);
+    auto r =
+        run("wait 300\nkey back\nwait 1500\ntree\ntap yesBtn\nwait 100\ntree titleTxt\ntap noBtn\nwait 100\n"
+            "key back\ntap noBtn\nwait 100\n",
+            true);
     ASSERT_EQ(r.exitCode, 0) << r.text();
     int dialog = r.indexOf("tree     - AlertView");
     ASSERT_GE(dialog, 0) << r.text();

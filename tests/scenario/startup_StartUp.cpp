@@ -113,7 +113,8 @@ TEST(StartUp, BackgroundSilencesAndForegroundRestores) {
 TEST(StartUp, StoreSurvivesARestartOnTheSameDataFolder) {
     AppFolder app("english.xml");
     Folder data("data");
-    const std::vector<std::string> options = withApp(app, {"--data-dir", data.path().string(), "--seed", "3"});
+    const std::vector<std::string> options =
+        withApp(app, {"--data-dir", data.path().string(), "--seed", "3"});
     const std::string toCheck = "wait 500\nkey back\nwait 500\ntap yesBtn\nwait 100\n";
 
     // With one seed every run asks the same factors: a first run reads them.

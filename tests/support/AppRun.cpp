@@ -16,7 +16,8 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 AppRun AppRun::run(const std::string& program, const std::vector<std::string>& args, const std::string& until,
-                   int timeoutSeconds, const std::map<std::string, std::string>& env, const std::string& cwd) {
+                   int timeoutSeconds, const std::map<std::string, std::string>& env,
+                   const std::string& cwd) {
     AppRun result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;

@@ -12,7 +12,7 @@
 //   auto run = AppRun::run(ABCPLAY_APP, {"--version"});
 //   EXPECT_EQ(run.exitCode, 0);
 struct AppRun {
-    int exitCode = -1;       // -1 when it died from a signal other than the SIGTERM sent
+    int exitCode = -1;        // -1 when it died from a signal other than the SIGTERM sent
     bool terminated = false;  // it was still running and got SIGTERM
     bool sawUntil = false;    // `until` appeared on standard output
     std::string out, err;

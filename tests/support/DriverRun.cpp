@@ -47,7 +47,8 @@ DriverRun DriverRun::run(const std::vector<std::string>& options, const std::str
         s << script;
     }
     std::string command;
-    if (timeoutSeconds > 0) command.append("timeout -s KILL ").append(std::to_string(timeoutSeconds)).append(" ");
+    if (timeoutSeconds > 0)
+        command.append("timeout -s KILL ").append(std::to_string(timeoutSeconds)).append(" ");
     command.append(shellQuote(ABCPLAY_DRIVER));
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string at -O2.
     for (const auto& o : options) command.append(" ").append(shellQuote(o));

@@ -17,7 +17,8 @@ constexpr const char* marker = " stats frames=";
 
 DriverSession::DriverSession(const std::vector<std::string>& options) {
     std::random_device rd;
-    errFile_ = (std::filesystem::temp_directory_path() / ("abcplay-session-" + std::to_string(rd()) + ".err")).string();
+    errFile_ = (std::filesystem::temp_directory_path() / ("abcplay-session-" + std::to_string(rd()) + ".err"))
+                   .string();
     int toDriver[2], fromDriver[2];
     if (pipe(toDriver) != 0 || pipe(fromDriver) != 0) {
         ended_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // The abcplay-driver binary run as a conversation: commands go in one at a time and the lines

@@ -1,11 +1,10 @@
 #include "support/TestRuntime.h"
 
-#include "app/AppInfo.h"
-
 #include <filesystem>
 #include <random>
 
 #include "BuildInfo.h"
+#include "app/AppInfo.h"
 
 namespace {
 
@@ -43,7 +42,8 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     b.renderFrames = options_.renderFrames;
     b.sink = [this](const std::string& line) { lines_.push_back(line); };
     backend_ = std::make_unique<rt::HeadlessBackend>(std::move(b));
-    runtime_ = std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, appDescription());
+    runtime_ =
+        std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, appDescription());
 }
 
 TestRuntime::~TestRuntime() {

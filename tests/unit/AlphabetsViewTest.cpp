@@ -570,8 +570,9 @@ TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
 // The narration a shown slide owns: its letter's, or its current word's.
 std::string narrationOfShownSlide(const AlphabetsView& view) {
     const bool letter = view.letterContainer && view.letterContainer->visible();
-    if (letter) return Model::text(view.letterList.at(static_cast<std::size_t>(view.letterId)),
-                                   "Audios/LetterDetailSound");
+    if (letter)
+        return Model::text(view.letterList.at(static_cast<std::size_t>(view.letterId)),
+                           "Audios/LetterDetailSound");
     return Model::text(view.wordList.at(static_cast<std::size_t>(view.wordId)), "Audios/AudioWordDetail");
 }
 
@@ -702,7 +703,8 @@ std::string shippedPaletteAndPairs() {
     pack.load_file(ABCPLAY_SOURCE_DIR "/Assets/xml/data.xml");
     std::string xml = "<App><Language>English</Language><Colors>";
     for (auto color : pack.child("App").child("Colors").children("Color"))
-        xml += "<Color Key=\"" + std::string(color.attribute("Key").value()) + "\">" + color.text().get() + "</Color>";
+        xml += "<Color Key=\"" + std::string(color.attribute("Key").value()) + "\">" + color.text().get() +
+               "</Color>";
     xml += "</Colors><AlphabetDataRoot>";
     for (int i = 0; i < 26; ++i) {
         std::string name = {static_cast<char>('A' + i), static_cast<char>('a' + i)};

@@ -54,7 +54,8 @@ class BingoScreen {
     };
 
     explicit BingoScreen(const Setup& setup)
-        : app_(BingoAppDir::content(setup.letters, setup.language), setup.bingo), runtime_(options(app_, setup.seed)) {
+        : app_(BingoAppDir::content(setup.letters, setup.language), setup.bingo),
+          runtime_(options(app_, setup.seed)) {
         Model::stg = runtime_.runtime().stagePtr();
         Device::Width = 600;
         Device::Height = 1000;
@@ -123,18 +124,21 @@ class BingoScreen {
             tapBox(how == 'w' ? view->correctId : wrong);
         }
         const std::string nextQuestion = "bingo question " + std::to_string(next) + ":";
-        for (double t = 0; t < 30000 && !logStarts(nextQuestion) && !view->gameOverScreen; t += rt::Runtime::frameMs)
+        for (double t = 0; t < 30000 && !logStarts(nextQuestion) && !view->gameOverScreen;
+             t += rt::Runtime::frameMs)
             runtime_.advance(rt::Runtime::frameMs);
     }
     bool untilUnlocked(double ms = 10000) {
-        for (double t = 0; t < ms && view->isBoxSelected; t += rt::Runtime::frameMs) runtime_.advance(rt::Runtime::frameMs);
+        for (double t = 0; t < ms && view->isBoxSelected; t += rt::Runtime::frameMs)
+            runtime_.advance(rt::Runtime::frameMs);
         return !view->isBoxSelected;
     }
     void play(const std::string& plan) {
         for (char how : plan) {
             if (view->gameOverScreen) return;
             answer(how);
-            for (double t = 0; t < 20000 && !view->gameOverScreen && view->isBoxSelected; t += rt::Runtime::frameMs)
+            for (double t = 0; t < 20000 && !view->gameOverScreen && view->isBoxSelected;
+                 t += rt::Runtime::frameMs)
                 runtime_.advance(rt::Runtime::frameMs);
         }
     }
@@ -144,7 +148,8 @@ class BingoScreen {
         std::vector<std::string> out;
         for (const auto& e : runtime_.events()) {
             const std::string prefix = "sound play Assets/Audios/";
-            if (e.rfind(prefix, 0) == 0) out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+            if (e.rfind(prefix, 0) == 0)
+                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
         }
         return out;
     }
@@ -227,9 +232,9 @@ TEST_F(BingoViewTest, GetAudioTakesTheFirstRuleThatMatches) {
     ASSERT_GT(word, 0);
     const std::string W = "Words/" + L + std::to_string(word);
     const std::pair<std::string, std::string> cases[] = {
-        {"Sounds/Clap.MP3", "Sounds/Clap.MP3"},           // a sound path in any letter case
-        {"x.mp3.wav", "x.mp3.wav"},                       // ".mp3" anywhere after the first character
-        {".mp3", "Letters/" + L + "_name.mp3"},            // not after the first character
+        {"Sounds/Clap.MP3", "Sounds/Clap.MP3"},  // a sound path in any letter case
+        {"x.mp3.wav", "x.mp3.wav"},              // ".mp3" anywhere after the first character
+        {".mp3", "Letters/" + L + "_name.mp3"},  // not after the first character
         {"#Letter.Audios.AudioLetter#", "Letters/" + L + "_name.mp3"},
         {"#Letter.Audios.AudioLetterSound#", "Letters/" + L + "_sound.mp3"},
         {"#Letter.Audios.LetterDetailSound#", "Letters/" + L + "_detail.mp3"},
@@ -237,7 +242,7 @@ TEST_F(BingoViewTest, GetAudioTakesTheFirstRuleThatMatches) {
         {"#Letter.Audios.AudioNextLetter#", "Next/" + L + ".mp3"},
         {"#Word.Audios.AudioWord#", W + ".mp3"},
         {"#Word.Audios.AudioWordDetail#", W + "_detail.mp3"},
-        {"#Letter.Name#", "Letters/" + L + "_name.mp3"},   // unknown placeholders speak the name
+        {"#Letter.Name#", "Letters/" + L + "_name.mp3"},  // unknown placeholders speak the name
         {"#letter.audios.audioletter#", "Letters/" + L + "_name.mp3"},
         {"Sounds/NoExtension", "Letters/" + L + "_name.mp3"},
         {"", "Letters/" + L + "_name.mp3"},
@@ -273,10 +278,12 @@ TEST_F(BingoViewTest, WordPlaceholdersSpeakTheWordThatTheQuestionShows) {
             const std::string expected = "Words/" + L + std::to_string(word) + c.suffix;
             EXPECT_EQ(s.view->getAudio(c.entry), expected) << c.display << " seed " << seed;
             // ... and the spoken question says it after the chime.
-            EXPECT_EQ(s.played(), (std::vector<std::string>{"Page/QuestStartMusic.mp3"})) << "the list starts";
+            EXPECT_EQ(s.played(), (std::vector<std::string>{"Page/QuestStartMusic.mp3"}))
+                << "the list starts";
             s.rt().advance(500);
             EXPECT_EQ(s.played().back(), expected);
-            samePick.insert(BingoScreen::wordShown(*s.view->bingoCenterIcon) == s.view->correctBox->wordId + 1);
+            samePick.insert(BingoScreen::wordShown(*s.view->bingoCenterIcon) ==
+                            s.view->correctBox->wordId + 1);
         }
         if (c.centre) {
             EXPECT_EQ(samePick.size(), 2u) << "the seeds never told the two picks apart";
@@ -292,9 +299,12 @@ TEST_F(BingoViewTest, CentrePictureAndBoxPicturesFollowTheDisplays) {
         bool boxWords;
     };
     const Case cases[] = {
-        {"BingoImages/QuestionMark.svg", "#Letter.Name#", "Assets/Images/BingoImages/QuestionMark.png", false},
-        {"Any/Folder/QuestionMark.gif", "#Letter.ImageUrl#", "Assets/Images/BingoImages/QuestionMark.png", false},
-        {"QuestionMark.png", "#Letter.Name#", "Assets/Images/QuestionMark.png", false},  // at the start: as written
+        {"BingoImages/QuestionMark.svg", "#Letter.Name#", "Assets/Images/BingoImages/QuestionMark.png",
+         false},
+        {"Any/Folder/QuestionMark.gif", "#Letter.ImageUrl#", "Assets/Images/BingoImages/QuestionMark.png",
+         false},
+        {"QuestionMark.png", "#Letter.Name#", "Assets/Images/QuestionMark.png",
+         false},  // at the start: as written
         {"#Letter.ImageUrl#", "#Letter.Name#", "letter", true},
         {"#Word.ImageUrl#", "#Letter.Name#", "word", false},
         {"#Word.ImageUrl#", "Tap #Word.ImageUrl# here", "word", true},
@@ -320,7 +330,8 @@ TEST_F(BingoViewTest, CentrePictureAndBoxPicturesFollowTheDisplays) {
             if (c.boxWords) {
                 EXPECT_GT(BingoScreen::wordShown(box), 0) << c.display << " box " << k;
             } else {
-                EXPECT_EQ(box.img, "Assets/Images/BingoImages/" + std::to_string(s.view->randomizer[k] + 1) + ".svg")
+                EXPECT_EQ(box.img,
+                          "Assets/Images/BingoImages/" + std::to_string(s.view->randomizer[k] + 1) + ".svg")
                     << c.display;
             }
         }
@@ -381,11 +392,13 @@ TEST_F(BingoViewTest, SecondWrongTapExplainsInTheFormTheTemplatesChoose) {
                     expected.insert(expected.end(), {"Sounds/ThisIs.mp3", name(letter)});
                     break;
                 case wordForm:
-                    expected.insert(expected.end(), {"Sounds/ThisIs.mp3",
-                                                     "Words/" + L + std::to_string(BingoScreen::wordShown(box)) + ".mp3"});
+                    expected.insert(expected.end(),
+                                    {"Sounds/ThisIs.mp3",
+                                     "Words/" + L + std::to_string(BingoScreen::wordShown(box)) + ".mp3"});
                     break;
                 case mixed:
-                    expected.insert(expected.end(), {name(letter), "Sounds/SoundsAs.mp3", "Letters/" + L + "_sound.mp3"});
+                    expected.insert(expected.end(),
+                                    {name(letter), "Sounds/SoundsAs.mp3", "Letters/" + L + "_sound.mp3"});
                     break;
                 default:
                     expected.insert(expected.end(), {name(letter), "Sounds/SoundsAs.mp3", name(letter)});
@@ -407,7 +420,8 @@ TEST_F(BingoViewTest, SecondWrongTapExplainsInTheFormTheTemplatesChoose) {
         ASSERT_GE(sounds.size(), 2 + expected.size()) << c.what;
         EXPECT_EQ(std::vector<std::string>(sounds.begin(), sounds.begin() + 2),
                   (std::vector<std::string>{"Page/TappedIncorrect.mp3", "Page/LetMeExplain.mp3"}));
-        EXPECT_EQ(std::vector<std::string>(sounds.begin() + 2, sounds.begin() + 2 + static_cast<long>(expected.size())),
+        EXPECT_EQ(std::vector<std::string>(sounds.begin() + 2,
+                                           sounds.begin() + 2 + static_cast<long>(expected.size())),
                   expected)
             << c.what;
     }
@@ -440,7 +454,8 @@ TEST_F(BingoViewTest, LoopedExplanationPointsAtTheBoxOfTheEntryBeingSpoken) {
         for (int frame = 0; frame < 200 && pointed.size() < c.boxes.size(); ++frame) {
             s.rt().advance(rt::Runtime::frameMs);
             for (; seen < s.rt().lines().size(); ++seen) {
-                if (s.rt().lines()[seen].find(" sound play ") != std::string::npos) pointed.push_back(s.markedBox());
+                if (s.rt().lines()[seen].find(" sound play ") != std::string::npos)
+                    pointed.push_back(s.markedBox());
             }
         }
         EXPECT_EQ(pointed, c.boxes);
@@ -458,7 +473,8 @@ TEST_F(BingoViewTest, EachQuestionDrawsTheNextFourLettersOfTheShuffleAfterRotati
         int letters;
     };
     for (const Case c : {Case{10}, Case{4}}) {
-        BingoScreen s({.letters = c.letters, .bingo = BingoAppDir::bingo(std::vector<Question>(5, Question{}))});
+        BingoScreen s(
+            {.letters = c.letters, .bingo = BingoAppDir::bingo(std::vector<Question>(5, Question{}))});
         s.tap("startBtn");
         s.rt().settle();
         // The board is set up and the shuffle fresh; the first question comes 1000 ms later.
@@ -473,7 +489,8 @@ TEST_F(BingoViewTest, EachQuestionDrawsTheNextFourLettersOfTheShuffleAfterRotati
                 EXPECT_EQ(s.glyphOf(k), shuffle[static_cast<std::size_t>((4 * q + k) % c.letters)])
                     << c.letters << " letters, question " << q << " box " << k;
             }
-            EXPECT_EQ(s.view->selectedId, shuffle[static_cast<std::size_t>((4 * q + s.view->correctId) % c.letters)]);
+            EXPECT_EQ(s.view->selectedId,
+                      shuffle[static_cast<std::size_t>((4 * q + s.view->correctId) % c.letters)]);
             s.answer('c');
         }
     }
@@ -514,20 +531,43 @@ TEST_F(BingoViewTest, FeedbackNumbersStarsMonstersAndTheResultFollowTheCounts) {
         int stars, monsters;  // frames shown at the end, 0 hidden
     };
     const std::vector<Case> cases = {
-        {5, "lllll", {}, {1, 2, 3, 4, 5}, {"Result/ResultScoreLow_1.mp3", "Result/ResultScoreLow_2.mp3"}, 0, 5},
-        {5, "wlcwc", {2, 3, 4, 5}, {1, 1, 2}, {"Result/ResultScoreMedium_1.mp3", "Result/ResultScoreMedium_2.mp3",
-                                                 "BingoSounds/N4.mp3", "Result/ResultScoreMedium_4.mp3",
-                                                 "Result/ResultScoreMedium_5.mp3", "Result/ResultScoreMedium_6.mp3"}, 4, 1},
-        {7, "ccccccc", {2, 3, 4, 5, 6, 7, 8}, {}, {"Result/ResultScoreHigh_1.mp3", "Result/ResultScoreHigh_2.mp3",
-                                                   "BingoSounds/N7.mp3", "Result/ResultScoreHigh_4.mp3",
-                                                   "Result/ResultScoreHigh_5.mp3"}, 7, 0},
+        {5,
+         "lllll",
+         {},
+         {1, 2, 3, 4, 5},
+         {"Result/ResultScoreLow_1.mp3", "Result/ResultScoreLow_2.mp3"},
+         0,
+         5},
+        {5,
+         "wlcwc",
+         {2, 3, 4, 5},
+         {1, 1, 2},
+         {"Result/ResultScoreMedium_1.mp3", "Result/ResultScoreMedium_2.mp3", "BingoSounds/N4.mp3",
+          "Result/ResultScoreMedium_4.mp3", "Result/ResultScoreMedium_5.mp3",
+          "Result/ResultScoreMedium_6.mp3"},
+         4,
+         1},
+        {7,
+         "ccccccc",
+         {2, 3, 4, 5, 6, 7, 8},
+         {},
+         {"Result/ResultScoreHigh_1.mp3", "Result/ResultScoreHigh_2.mp3", "BingoSounds/N7.mp3",
+          "Result/ResultScoreHigh_4.mp3", "Result/ResultScoreHigh_5.mp3"},
+         7,
+         0},
         // Sixteen questions: a game asks fifteen.
-        {16, "cccccccccwcccccc", {2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8}, {1},
+        {16,
+         "cccccccccwcccccc",
+         {2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8},
+         {1},
          {"Result/ResultScoreVHigh_1.mp3", "Result/ResultScoreVHigh_2.mp3", "BingoSounds/N15.mp3",
-          "Result/ResultScoreVHigh_4.mp3", "Result/ResultScoreVHigh_5.mp3"}, 15, 0},
+          "Result/ResultScoreVHigh_4.mp3", "Result/ResultScoreVHigh_5.mp3"},
+         15,
+         0},
     };
     for (const auto& c : cases) {
-        BingoScreen s({.bingo = BingoAppDir::bingo(std::vector<Question>(static_cast<std::size_t>(c.questions)))});
+        BingoScreen s(
+            {.bingo = BingoAppDir::bingo(std::vector<Question>(static_cast<std::size_t>(c.questions)))});
         s.start();
         s.play(c.plan);
         ASSERT_TRUE(s.view->gameOverScreen) << c.plan;
@@ -558,8 +598,10 @@ TEST_F(BingoViewTest, FeedbackNumbersStarsMonstersAndTheResultFollowTheCounts) {
         EXPECT_DOUBLE_EQ(s.view->monsters->y(), 350);
         EXPECT_DOUBLE_EQ(s.view->stars->x(), (600 - s.view->stars->width()) / 2);
         EXPECT_DOUBLE_EQ(s.view->monsters->x(), (600 - s.view->monsters->width()) / 2);
-        EXPECT_GT(s.view->getChildIndex(s.view->stars.get()), s.view->getChildIndex(s.view->gameOverScreen.get()));
-        EXPECT_GT(s.view->getChildIndex(s.view->monsters.get()), s.view->getChildIndex(s.view->gameOverScreen.get()));
+        EXPECT_GT(s.view->getChildIndex(s.view->stars.get()),
+                  s.view->getChildIndex(s.view->gameOverScreen.get()));
+        EXPECT_GT(s.view->getChildIndex(s.view->monsters.get()),
+                  s.view->getChildIndex(s.view->gameOverScreen.get()));
         EXPECT_EQ(s.view->corrected + s.view->incorrected, std::min(c.questions, 15));
     }
 }
@@ -613,7 +655,9 @@ TEST_F(BingoViewTest, BoardLaysOutFourColouredBoxesWithTheCentrePictureOverTheGa
     BingoScreen s({});
     s.start();
     const double mxW = 270, mxH = 297;
-    const rt::Point at[4] = {{20, 1000 - 2 * mxH - 80}, {mxW + 40, 1000 - 2 * mxH - 80}, {20, 1000 - mxH - 60},
+    const rt::Point at[4] = {{20, 1000 - 2 * mxH - 80},
+                             {mxW + 40, 1000 - 2 * mxH - 80},
+                             {20, 1000 - mxH - 60},
                              {mxW + 40, 1000 - mxH - 60}};
     const rt::Color colours[4] = {0xf54caa, 0x85d00c, 0xad33b7, 0x000099};
     for (int k = 0; k < 4; ++k) {
@@ -658,7 +702,8 @@ TEST_F(BingoViewTest, IntroEndsInLoopMusicAndAPulsingStartUnlessHelpCameFirst) {
         auto atVolume = [&] {
             const auto events = s.rt().events();
             return std::any_of(events.begin(), events.end(), [](const std::string& e) {
-                return e.rfind("sound volume channel=", 0) == 0 && e.size() > 4 && e.substr(e.size() - 4) == " 0.3";
+                return e.rfind("sound volume channel=", 0) == 0 && e.size() > 4 &&
+                       e.substr(e.size() - 4) == " 0.3";
             });
         };
         EXPECT_TRUE(atVolume());
@@ -689,7 +734,8 @@ TEST_F(BingoViewTest, StartAnswersAtOnceDuringTheIntro) {
     s.tap("startBtn");
     EXPECT_EQ(s.dispatched, (std::vector<std::string>{BingoView::START_CLICK}));
     EXPECT_TRUE(s.rt().hasEvent("sound stop"));
-    for (const char* gone : {"startBtn", "helpBtn", "bingoLogo", "introBg", "volToggleBtn"}) EXPECT_FALSE(s.find(gone)) << gone;
+    for (const char* gone : {"startBtn", "helpBtn", "bingoLogo", "introBg", "volToggleBtn"})
+        EXPECT_FALSE(s.find(gone)) << gone;
     EXPECT_DOUBLE_EQ(s.view->appLogo->scaleX(), 0.5);
     s.rt().advance(2000);
     EXPECT_EQ(s.playedUnder("Page/BingoGameIntroductory").size(), 0u) << "the intro list was stopped";
@@ -728,31 +774,31 @@ TEST_F(BingoViewTest, ConfirmedExitSilencesEverythingAndCancelsTheComingQuestion
 }
 
 TEST_F(BingoViewTest, ReplayKeepsTheFileRelearnAndExitLeaveTheGameOverScreen) {
-  {
-    BingoScreen s({.bingo = BingoAppDir::bingo(std::vector<Question>(2))});
-    s.start();
-    s.play("cc");
-    ASSERT_TRUE(s.view->gameOverScreen);
-    // The file is gone from disk: a replay must not need it.
-    s.app().removeBingo();
-    s.rt().clearLines();
-    s.tap(*s.view->gameOverScreen->replayBtn);
-    EXPECT_TRUE(s.rt().hasEvent("sound stop"));
-    EXPECT_FALSE(s.view->gameOverScreen);
-    EXPECT_FALSE(s.view->stars->visible());
-    EXPECT_EQ(s.view->corrected, 0);
-    EXPECT_TRUE(s.view->isBoxSelected) << "no answer before the first question is drawn";
-    ASSERT_TRUE(s.until("bingo question 1:", 1100));
-    EXPECT_FALSE(s.view->isBoxSelected);
+    {
+        BingoScreen s({.bingo = BingoAppDir::bingo(std::vector<Question>(2))});
+        s.start();
+        s.play("cc");
+        ASSERT_TRUE(s.view->gameOverScreen);
+        // The file is gone from disk: a replay must not need it.
+        s.app().removeBingo();
+        s.rt().clearLines();
+        s.tap(*s.view->gameOverScreen->replayBtn);
+        EXPECT_TRUE(s.rt().hasEvent("sound stop"));
+        EXPECT_FALSE(s.view->gameOverScreen);
+        EXPECT_FALSE(s.view->stars->visible());
+        EXPECT_EQ(s.view->corrected, 0);
+        EXPECT_TRUE(s.view->isBoxSelected) << "no answer before the first question is drawn";
+        ASSERT_TRUE(s.until("bingo question 1:", 1100));
+        EXPECT_FALSE(s.view->isBoxSelected);
 
-    s.play("cc");
-    ASSERT_TRUE(s.view->gameOverScreen);
-    s.rt().clearLines();
-    s.tap(*s.view->gameOverScreen->reLearnBtn);
-    EXPECT_EQ(s.dispatched.back(), BingoView::RELEARN);
-    EXPECT_TRUE(s.rt().hasEvent("sound stop"));
-    EXPECT_FALSE(s.view->gameOverScreen);
-  }
+        s.play("cc");
+        ASSERT_TRUE(s.view->gameOverScreen);
+        s.rt().clearLines();
+        s.tap(*s.view->gameOverScreen->reLearnBtn);
+        EXPECT_EQ(s.dispatched.back(), BingoView::RELEARN);
+        EXPECT_TRUE(s.rt().hasEvent("sound stop"));
+        EXPECT_FALSE(s.view->gameOverScreen);
+    }
     BingoScreen e({.bingo = BingoAppDir::bingo(std::vector<Question>(1))});
     e.start();
     e.play("l");
@@ -776,7 +822,8 @@ TEST_F(BingoViewTest, UnusableBingoFilesAreLoggedAndTheWayOutStaysOpen) {
     const Case cases[] = {
         {"no file", std::nullopt, "Assets/xml/bingo.xml could not be loaded: "},
         {"not XML", std::string("<Game><Question>"), "Assets/xml/bingo.xml is not well-formed XML: "},
-        {"no question", BingoAppDir::bingo({}), "Assets/xml/bingo.xml has no question; the game cannot start"},
+        {"no question", BingoAppDir::bingo({}),
+         "Assets/xml/bingo.xml has no question; the game cannot start"},
     };
     for (const auto& c : cases) {
         BingoScreen s({.bingo = c.bingo});
@@ -798,8 +845,9 @@ TEST_F(BingoViewTest, UnusableBingoFilesAreLoggedAndTheWayOutStaysOpen) {
 TEST_F(BingoViewTest, TooFewLettersKeepTheIntro) {
     BingoScreen s({.letters = 3});
     s.tap("startBtn");
-    EXPECT_TRUE(s.rt().logged(
-        "track: bingo needs 4 letters for its answer boxes, the game letter list has 3; the game does not start"));
+    EXPECT_TRUE(
+        s.rt().logged("track: bingo needs 4 letters for its answer boxes, the game letter list has 3; the "
+                      "game does not start"));
     EXPECT_TRUE(s.find("startBtn"));
     EXPECT_TRUE(s.dispatched.empty());
     ASSERT_TRUE(s.view->onBack());
@@ -810,9 +858,9 @@ TEST_F(BingoViewTest, QuestionsWithoutDisplayOrAnswerTemplateAndShortTiersStillE
     noDisplay.hasDisplay = false;
     Question noAnswer;
     noAnswer.hasAnswerTemplate = false;
-    const std::string shortMedium =
-        "<Result><ResultScoreMedium><AudioTemplate>" + BingoAppDir::audioList({"R/one.mp3", "R/two.mp3", "R/x.mp3"}) +
-        "</AudioTemplate></ResultScoreMedium></Result>";
+    const std::string shortMedium = "<Result><ResultScoreMedium><AudioTemplate>" +
+                                    BingoAppDir::audioList({"R/one.mp3", "R/two.mp3", "R/x.mp3"}) +
+                                    "</AudioTemplate></ResultScoreMedium></Result>";
     BingoScreen s({.bingo = BingoAppDir::bingo({noDisplay, noAnswer}, shortMedium)});
     s.start();
     EXPECT_TRUE(s.rt().logged("track: bingo question 1 has no Display; its centre stays empty"));
@@ -823,7 +871,8 @@ TEST_F(BingoViewTest, QuestionsWithoutDisplayOrAnswerTemplateAndShortTiersStillE
     EXPECT_TRUE(s.rt().logged("track: bingo question 2 has no explanation; the game goes on"));
     ASSERT_TRUE(s.view->gameOverScreen);
     s.rt().advance(3000);
-    EXPECT_TRUE(s.rt().logged("track: Assets/xml/bingo.xml: ResultScoreMedium has 3 entries and uses 6; 3 left out"));
+    EXPECT_TRUE(
+        s.rt().logged("track: Assets/xml/bingo.xml: ResultScoreMedium has 3 entries and uses 6; 3 left out"));
     auto sounds = s.played();
     auto from = std::find(sounds.begin(), sounds.end(), "R/one.mp3");
     EXPECT_EQ(std::vector<std::string>(from, sounds.end()),
@@ -855,7 +904,8 @@ TEST_F(BingoViewTest, LibraryClipsShowWhatTheirFramesStandFor) {
     EXPECT_FALSE(start.isPlaying());
 
     BingoGameOver over;
-    for (const char* name : {"replayBtn", "reLearnBtn", "exitBtn"}) EXPECT_TRUE(over.getChildByName(name)) << name;
+    for (const char* name : {"replayBtn", "reLearnBtn", "exitBtn"})
+        EXPECT_TRUE(over.getChildByName(name)) << name;
 
     BingoBox box;
     EXPECT_EQ(box.currentFrame(), 1);

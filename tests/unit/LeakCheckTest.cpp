@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -22,8 +21,9 @@ TEST(LeakCheck, ASurfaceThatNobodyFreesIsReported) {
     ASSERT_EQ(__lsan_do_recoverable_leak_check(), 0) << "nothing leaked before the probe";
     // Hide the only pointer from the scanner so that the surface counts as leaked.
     constexpr std::uintptr_t mask = 0x5a5a5a5a5a5a5a5aull;
-    volatile std::uintptr_t hidden =
-        reinterpret_cast<std::uintptr_t>(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)) ^ mask;
+    volatile std::uintptr_t hidden = reinterpret_cast<std::uintptr_t>(SDL_CreateRGBSurfaceWithFormat(
+                                         0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32)) ^
+                                     mask;
     EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "the leaked surface is reported";
     SDL_FreeSurface(reinterpret_cast<SDL_Surface*>(hidden ^ mask));
 }

@@ -86,8 +86,9 @@ TEST_F(MainTest, ContentArrivalBuildsTheListsAndWritesTheStartUpLine) {
 
     // The start-up line comes first; the splash and the menu write their own lines after it.
     ASSERT_FALSE(trackLines(runtime).empty());
-    EXPECT_EQ(trackLines(runtime).front(), "track: ABC Play" + std::string(rt::build::versionNumber) +
-                                               " DEVICE=Android RES=720x1280 DPI=320 Ratio=1.7777777777777777");
+    EXPECT_EQ(trackLines(runtime).front(),
+              "track: ABC Play" + std::string(rt::build::versionNumber) +
+                  " DEVICE=Android RES=720x1280 DPI=320 Ratio=1.7777777777777777");
     EXPECT_EQ(Model::letterGameList.size(), 3u);
     EXPECT_EQ(Model::letterRideList.size(), 3u);
     EXPECT_EQ(Model::rootText("Language"), "English");
@@ -102,8 +103,8 @@ TEST_F(MainTest, MissingElementsDoNotStopStartUp) {
     runtime.settle();
     // No AppTitle: the line starts with the version; Linux is no known device kind.
     ASSERT_FALSE(trackLines(runtime).empty());
-    EXPECT_EQ(trackLines(runtime).front(),
-              "track: " + std::string(rt::build::versionNumber) + " DEVICE= RES=1080x1920 DPI=96 Ratio=1.7777777777777777");
+    EXPECT_EQ(trackLines(runtime).front(), "track: " + std::string(rt::build::versionNumber) +
+                                               " DEVICE= RES=1080x1920 DPI=96 Ratio=1.7777777777777777");
     EXPECT_TRUE(Model::letterGameList.empty());
 }
 

@@ -167,7 +167,8 @@ TEST_F(ModelTest, ContentBeyondTheLimitsIsLeftOutAndLogged) {
     for (std::size_t i = 0; i < Model::maxLetters + 5; ++i) {
         std::string words;
         const std::size_t count = i == 1 ? Model::maxWordsPerLetter + 3 : 1;
-        for (std::size_t w = 0; w < count; ++w) words += "<Word><Name>w" + std::to_string(w) + "</Name></Word>";
+        for (std::size_t w = 0; w < count; ++w)
+            words += "<Word><Name>w" + std::to_string(w) + "</Name></Word>";
         letters += "<Letter><Name>L" + std::to_string(i) + "</Name><Words>" + words + "</Words></Letter>";
     }
     // Three-byte characters across the cut: it must fall between two of them.
@@ -177,9 +178,11 @@ TEST_F(ModelTest, ContentBeyondTheLimitsIsLeftOutAndLogged) {
                "</AlphabetDataRoot></App>");
 
     EXPECT_EQ(Model::letterRideList.size(), Model::maxLetters);
-    EXPECT_EQ(Model::descendants(Model::root(), "Letter").size(), Model::maxLetters) << "left out of the file";
+    EXPECT_EQ(Model::descendants(Model::root(), "Letter").size(), Model::maxLetters)
+        << "left out of the file";
     EXPECT_EQ(names(Model::letterRideList).back(), "L" + std::to_string(Model::maxLetters - 1));
-    EXPECT_EQ(Model::children(Model::letterRideList[1].child("Words"), "Word").size(), Model::maxWordsPerLetter);
+    EXPECT_EQ(Model::children(Model::letterRideList[1].child("Words"), "Word").size(),
+              Model::maxWordsPerLetter);
     EXPECT_EQ(Model::text(Model::letterRideList[1], "Words/Word/Name"), "w0") << "the first words stay";
     const std::string title = Model::rootText("AppTitle");
     EXPECT_LE(title.size(), Model::maxTextBytes);
@@ -187,9 +190,10 @@ TEST_F(ModelTest, ContentBeyondTheLimitsIsLeftOutAndLogged) {
     EXPECT_EQ(title.size() % 3, 0u) << "cut between characters";
     EXPECT_EQ(title, longName.substr(0, title.size()));
 
-    const std::vector<std::string> expected = {"content: 5 letters beyond the first 256 are left out",
-                                               "content: 3 words beyond the first 32 of their letter are left out",
-                                               "content: 1 texts longer than 4096 bytes are cut"};
+    const std::vector<std::string> expected = {
+        "content: 5 letters beyond the first 256 are left out",
+        "content: 3 words beyond the first 32 of their letter are left out",
+        "content: 1 texts longer than 4096 bytes are cut"};
     EXPECT_EQ(runtime.logLines(), expected);
 }
 
@@ -205,7 +209,8 @@ TEST_F(ModelTest, ParseRefusesNestingBeyondTheLimit) {
     EXPECT_FALSE(Model::parse(nested(Model::maxDepth + 1), &error));
     EXPECT_EQ(error, "elements nested deeper than 64 levels");
     EXPECT_FALSE(Model::parse("<a>" + nested(200000) + "</a><!-- -->", &error));
-    EXPECT_TRUE(Model::parse("<a>" + nested(Model::maxDepth - 1) + nested(Model::maxDepth - 1) + "</a>", &error))
+    EXPECT_TRUE(
+        Model::parse("<a>" + nested(Model::maxDepth - 1) + nested(Model::maxDepth - 1) + "</a>", &error))
         << "siblings do not add up";
 }
 

@@ -42,7 +42,8 @@ TEST(PackFilesFuzzReplay, ShippedFilesReadAndDamagedCopiesNeverCrash) {
         const char* file;
         std::size_t (*body)(const std::uint8_t*, std::size_t);
     };
-    for (const Seed& s : {Seed{"Assets/xml/bingo.xml", packfuzz::fuzzBingo}, Seed{"Assets/xml/ride.xml", packfuzz::fuzzRide}}) {
+    for (const Seed& s : {Seed{"Assets/xml/bingo.xml", packfuzz::fuzzBingo},
+                          Seed{"Assets/xml/ride.xml", packfuzz::fuzzRide}}) {
         SCOPED_TRACE(s.file);
         const std::string bytes = readAll(fs::path(ABCPLAY_SOURCE_DIR) / s.file);
         ASSERT_FALSE(bytes.empty());
@@ -52,7 +53,8 @@ TEST(PackFilesFuzzReplay, ShippedFilesReadAndDamagedCopiesNeverCrash) {
 }
 
 TEST(PackFilesFuzzReplay, StoreRecordsReadWriteBackAndReadAgain) {
-    const std::string record = "{\n  \"completedLetter\": 0,\n  \"feedbacked\": true,\n  \"letterId\": 2.7\n}";
+    const std::string record =
+        "{\n  \"completedLetter\": 0,\n  \"feedbacked\": true,\n  \"letterId\": 2.7\n}";
     EXPECT_GT(run(packfuzz::fuzzStoreRecord, record), 0u);
     for (const std::string& copy : damaged(record)) run(packfuzz::fuzzStoreRecord, copy);
     const std::string hostile[] = {

@@ -52,7 +52,8 @@ class RideScreen {
         Device::Height = 1000;
         std::string content = readFile(app_.contentPath());
         if (!missingPicture.empty()) {
-            for (auto at = content.find(missingPicture); at != std::string::npos; at = content.find(missingPicture))
+            for (auto at = content.find(missingPicture); at != std::string::npos;
+                 at = content.find(missingPicture))
                 content.replace(at, missingPicture.size(), "Pics/missing.png");
         }
         Model::setContent(Model::parse(content));
@@ -67,7 +68,9 @@ class RideScreen {
     rt::Stage& stage() { return runtime_.stage(); }
 
     std::shared_ptr<ObjectBox> item(const std::string& name) { return view->child<ObjectBox>(name); }
-    std::shared_ptr<ObjectBox> label(int slot) { return view->truck->child<ObjectBox>("txtBox_" + std::to_string(slot)); }
+    std::shared_ptr<ObjectBox> label(int slot) {
+        return view->truck->child<ObjectBox>("txtBox_" + std::to_string(slot));
+    }
     int items() const {
         int n = 0;
         for (const auto& child : view->children())
@@ -98,7 +101,8 @@ class RideScreen {
         std::vector<std::string> out;
         const std::string prefix = "sound play Assets/Audios/";
         for (const auto& e : runtime_.events())
-            if (e.rfind(prefix, 0) == 0) out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+            if (e.rfind(prefix, 0) == 0)
+                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
         return out;
     }
     std::size_t timesPlayed(const std::string& path) const {
@@ -208,9 +212,9 @@ TEST_F(RideViewTest, IntroPlaysItsSoundsThenInvitesAPlayAndLetsTheMusicBeSwitche
     // Beneath the background: the result's pieces. Then the scene, bottom to top.
     std::vector<std::string> order;
     for (const auto& child : v.children()) order.push_back(child->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"rideStar", "replayBtn", "thanksIcon", "", "sun", "road", "truck",
-                                               "closeBtn", "appLogo", "rideLogo", "volToggleBtn", "playBtn",
-                                               "helpBtn"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"rideStar", "replayBtn", "thanksIcon", "", "sun", "road",
+                                               "truck", "closeBtn", "appLogo", "rideLogo", "volToggleBtn",
+                                               "playBtn", "helpBtn"}));
     EXPECT_FALSE(v.playBtn->arrow->visible());
     EXPECT_FALSE(v.volToggleBtn->enabled);
     EXPECT_EQ(v.truck->tobbi->currentLabel(), "intro");
@@ -312,15 +316,17 @@ TEST_F(RideViewTest, UnplayableSetsAreSkippedOrPlayedWithTheLettersThereAre) {
         EXPECT_EQ(s.view->slotCount(), 3);
         auto sounds = s.played();
         std::erase(sounds, "Music/menu.mp3");  // the looping music after the consignment
-        EXPECT_EQ(sounds, (std::vector<std::string>{"Ride/Launch.mp3", "Ride/Consignment.mp3", "Letters/H_name.mp3",
-                                                    "Letters/I_name.mp3", "Letters/J_name.mp3", "Ride/WatchOut.mp3"}));
+        EXPECT_EQ(sounds, (std::vector<std::string>{"Ride/Launch.mp3", "Ride/Consignment.mp3",
+                                                    "Letters/H_name.mp3", "Letters/I_name.mp3",
+                                                    "Letters/J_name.mp3", "Ride/WatchOut.mp3"}));
         EXPECT_TRUE(s.label(2));
         EXPECT_FALSE(s.label(3));
         // Three letters of one word each: a tile and a picture per slot; all of them home wins.
         s.rt().advance(9000);
         ASSERT_EQ(s.items(), 6);
         for (int slot = 0; slot < 3; ++slot) {
-            for (int k = 0; k < 2; ++k) s.drop(*s.item("word_" + std::to_string(slot) + "_" + std::to_string(k)), slot);
+            for (int k = 0; k < 2; ++k)
+                s.drop(*s.item("word_" + std::to_string(slot) + "_" + std::to_string(k)), slot);
         }
         s.rt().advance(1100);
         EXPECT_EQ(s.items(), 0);

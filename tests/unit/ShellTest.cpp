@@ -28,7 +28,8 @@ class Shell {
     explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920,
                    const ScreenKinds* screens = nullptr)
         : runtime(options(fixture, screenW, screenH)) {
-        main = screens ? std::make_shared<Main>(*screens) : std::dynamic_pointer_cast<rt::Container>(createApp());
+        main = screens ? std::make_shared<Main>(*screens)
+                       : std::dynamic_pointer_cast<rt::Container>(createApp());
         runtime.stage().addChild(main);
         runtime.advance(1100);
     }

@@ -17,7 +17,8 @@ TEST(StageFit, FitsTheStageWholeAndCentredBetweenBars) {
     const Case cases[] = {
         {"the first window: no bars", 600, 1000, 1.0, 0, 0, 600, 1000},
         {"a dense display of the same shape", 1200, 2000, 2.0, 0, 0, 1200, 2000},
-        {"widened or maximised on a landscape display: bars left and right", 1920, 1080, 1.08, 636, 0, 648, 1080},
+        {"widened or maximised on a landscape display: bars left and right", 1920, 1080, 1.08, 636, 0, 648,
+         1080},
         {"made taller: bars above and below", 600, 1200, 1.0, 0, 100, 600, 1000},
         {"shrunk below the stage", 300, 400, 0.4, 30, 0, 240, 400},
         {"an odd width keeps the rectangle inside", 397, 662, 0.6616666666666666, 0, 0, 397, 662},

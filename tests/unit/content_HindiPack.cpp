@@ -45,10 +45,12 @@ Manifest readManifest() {
     return m;
 }
 
-std::string text(const pugi::xml_node& node, const char* child) { return node.child(child).text().get(); }
+std::string text(const pugi::xml_node& node, const char* child) {
+    return node.child(child).text().get();
+}
 
 class HindiPack : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         manifest = readManifest();
         ASSERT_FALSE(manifest.letters.empty()) << "no manifest in tools/content/hi";
@@ -108,10 +110,10 @@ TEST_F(HindiPack, ConjunctsCarryTheSpecialDisplayNames) {
 // generator writes for the i-sign, the reph, nukta letters and ligatures.
 TEST(HindiPackTyping, ReorderedSignsReadBackInLogicalOrder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"fepZ", "मिर्च"},          // short i before the cluster, reph after it
-        {"fNidyh", "छिपकली"},       // short i on the first letter only
-        {"f='kwy", "त्रिशूल"},       // short i after a ligature cluster
-        {"Q+qVckWy", "फ़ुटबॉल"},     // nukta and the candra o
+        {"fepZ", "मिर्च"},       // short i before the cluster, reph after it
+        {"fNidyh", "छिपकली"},   // short i on the first letter only
+        {"f='kwy", "त्रिशूल"},    // short i after a ligature cluster
+        {"Q+qVckWy", "फ़ुटबॉल"},  // nukta and the candra o
         {"xqCckjs QksM+ks", "गुब्बारे फोड़ो"},
         {"baæ/kuq\"k", "इंद्रधनुष"},
         {"v%", "अः"},

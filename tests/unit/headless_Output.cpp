@@ -16,9 +16,12 @@ TEST(HeadlessOutput, ControlCharactersInAnyFieldPrintEscaped) {
         {"log", "ABC Play\n0 url file:///etc/passwd", "log ABC Play\\n0 url file:///etc/passwd"},
         {"log", "a\r\n0 exit", "log a\\r\\n0 exit"},
         {"log", "tab\tbell\x07 del\x7f esc\x1b", "log tab\\tbell\\x07 del\\x7f esc\\x1b"},
-        {"log", "next\xc2\x85line sep\xe2\x80\xa8para\xe2\x80\xa9", "log next\\u0085line sep\\u2028para\\u2029"},
-        {"log", "\xe0\xa4\x85 \xc2\xa9 \xe2\x80\x94 back\\slash", "log \xe0\xa4\x85 \xc2\xa9 \xe2\x80\x94 back\\slash"},
-        {"url", "javascript:x\n0 url file:///etc/passwd", "url refused javascript:x\\n0 url file:///etc/passwd"},
+        {"log", "next\xc2\x85line sep\xe2\x80\xa8para\xe2\x80\xa9",
+         "log next\\u0085line sep\\u2028para\\u2029"},
+        {"log", "\xe0\xa4\x85 \xc2\xa9 \xe2\x80\x94 back\\slash",
+         "log \xe0\xa4\x85 \xc2\xa9 \xe2\x80\x94 back\\slash"},
+        {"url", "javascript:x\n0 url file:///etc/passwd",
+         "url refused javascript:x\\n0 url file:///etc/passwd"},
         {"url", "https://abcplay.example/\n0 exit", "url refused https://abcplay.example/\\n0 exit"},
     };
     for (const Case& c : cases) {

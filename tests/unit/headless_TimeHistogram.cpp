@@ -23,7 +23,7 @@ TEST(TimeHistogram, PercentilesStayWithinOnePerCentOfTheExactOnes) {
     struct Case {
         const char* what;
         int n;
-        double lo, hi;  // log-uniform
+        double lo, hi;   // log-uniform
         double spikeMs;  // every 50th value, 0: none
     };
     const Case cases[] = {
@@ -55,7 +55,7 @@ TEST(TimeHistogram, EmptyAndOddValues) {
     TimeHistogram h;
     EXPECT_EQ(h.percentile(0.5), 0);
     h.add(std::nan(""));
-    h.add(-3);  // a clock step backwards counts as zero
+    h.add(-3);   // a clock step backwards counts as zero
     h.add(1e9);  // beyond the last bucket: reported as the exact maximum
     EXPECT_EQ(h.count(), 2u);
     EXPECT_EQ(h.percentile(0.5), 0);

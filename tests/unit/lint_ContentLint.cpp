@@ -10,9 +10,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool reported(const std::vector<ContentLint::Problem>& problems, const std::string& element, const std::string& message) {
+bool reported(const std::vector<ContentLint::Problem>& problems, const std::string& element,
+              const std::string& message) {
     for (const auto& p : problems)
-        if (p.element.find(element) != std::string::npos && p.message.find(message) != std::string::npos) return true;
+        if (p.element.find(element) != std::string::npos && p.message.find(message) != std::string::npos)
+            return true;
     return false;
 }
 }  // namespace
@@ -47,7 +49,8 @@ TEST(ContentLint, ReportsEachFaultOfABrokenPack) {
         {"LetterSequence[1]", "leaves the ride letter list"},
         {"LetterSequence[2]", "not a number"},
     };
-    for (const Expect& e : expected) EXPECT_TRUE(reported(problems, e.element, e.message)) << e.element << ": " << e.message;
+    for (const Expect& e : expected)
+        EXPECT_TRUE(reported(problems, e.element, e.message)) << e.element << ": " << e.message;
     // What is right in the pack is not reported.
     EXPECT_FALSE(reported(problems, "AppBackgroundImage", ""));
     EXPECT_FALSE(reported(problems, "Letter[1]/Audios", ""));

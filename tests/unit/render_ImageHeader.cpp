@@ -1,8 +1,8 @@
-#include "runtime/render/ImageHeader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "runtime/render/ImageHeader.h"
 
 // The size a bitmap declares, read before anything is decoded, and the limits judged on it.
 
@@ -13,7 +13,8 @@ std::string be32(std::uint32_t v) {
 }
 
 std::string png(std::uint32_t w, std::uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be32(w) + be32(h) +
+           std::string("\x08\x06\0\0\0", 5);
 }
 
 std::string segment(unsigned char marker, const std::string& body) {
@@ -43,8 +44,8 @@ TEST(ImageHeader, ReadsTheDeclaredSizeOfPngAndJpeg) {
              frame(0xc2, 65500, 12),
          65500, 12},
         {"JPEG with fill bytes before its frame", soi + std::string(3, '\xff') + frame(0xc1, 7, 9), 7, 9},
-        {"JPEG whose Huffman table (FFC4) is no frame", soi + segment(0xc4, std::string(20, 'h')) + frame(0xc0, 5, 6),
-         5, 6},
+        {"JPEG whose Huffman table (FFC4) is no frame",
+         soi + segment(0xc4, std::string(20, 'h')) + frame(0xc0, 5, 6), 5, 6},
         {"JPEG that reaches its scan before any frame", soi + segment(0xda, "sc"), 0, 0},
         {"JPEG whose segment runs past the end", soi + "\xff\xe1\xff\xff" + std::string(10, 'x'), 0, 0},
         {"JPEG cut inside its frame header", soi + frame(0xc0, 640, 480).substr(0, 7), 0, 0},
@@ -55,8 +56,8 @@ TEST(ImageHeader, ReadsTheDeclaredSizeOfPngAndJpeg) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        auto header =
-            rt::ImageHeader::read(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), error);
+        auto header = rt::ImageHeader::read(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                            c.bytes.size(), error);
         if (c.width == 0) {
             EXPECT_FALSE(header);
             EXPECT_FALSE(error.empty());
@@ -73,12 +74,13 @@ TEST(ImageHeader, RefusesPicturesBeyondTheLimits) {
         long long width, height;
         bool fits;
     };
-    const Case cases[] = {{1, 1, true},          {8192, 8192, true},  {8193, 1, false},  {1, 8193, false},
-                          {65535, 65535, false}, {1000000, 1, false}, {0, 10, false},    {10, 0, false},
-                          {4294967295, 2, false}};
+    const Case cases[] = {{1, 1, true},     {8192, 8192, true},    {8193, 1, false},
+                          {1, 8193, false}, {65535, 65535, false}, {1000000, 1, false},
+                          {0, 10, false},   {10, 0, false},        {4294967295, 2, false}};
     for (const Case& c : cases) {
         rt::ImageHeader header{rt::ImageHeader::Format::png, c.width, c.height};
-        EXPECT_EQ(header.oversize().empty(), c.fits) << c.width << "x" << c.height << ": " << header.oversize();
+        EXPECT_EQ(header.oversize().empty(), c.fits)
+            << c.width << "x" << c.height << ": " << header.oversize();
     }
 }
 

@@ -187,7 +187,8 @@ std::vector<rt::Color> pixels(const Target& target, int w, int h) {
 int largestDifference(const std::vector<rt::Color>& a, const std::vector<rt::Color>& b) {
     int most = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)));
     return most;
 }
 
@@ -265,9 +266,9 @@ TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
         double scale;
         std::size_t budget;
     } cases[] = {
-        {0.5, 16 * mb},                       // a tiny target still keeps a useful cache
+        {0.5, 16 * mb},                         // a tiny target still keeps a useful cache
         {2, std::size_t(1200) * 2000 * 4 * 8},  // eight screenfuls
-        {4, 128 * mb},                        // a huge one is capped
+        {4, 128 * mb},                          // a huge one is capped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);

@@ -87,7 +87,7 @@ TEST(DisplayTree, ChildrenOrderIndexAndNames) {
 }
 
 class StageInput : public ::testing::Test {
-protected:
+  protected:
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(600, 1000);
     Recorder rec;
 };
@@ -129,9 +129,8 @@ TEST_F(StageInput, MouseChildrenFalseMakesTheContainerTheTarget) {
     auto inner = group->addChild(box(100, 100, "inner"));
     stage->addChild(group);
     std::string clicked;
-    stage->addEventListener(Event::CLICK, [&](Event& e) {
-        clicked = static_cast<DisplayObject*>(e.target())->name();
-    });
+    stage->addEventListener(Event::CLICK,
+                            [&](Event& e) { clicked = static_cast<DisplayObject*>(e.target())->name(); });
     stage->pointerDown(10, 10, 0);
     stage->pointerUp(10, 10, 1);
     EXPECT_EQ(clicked, "inner");
@@ -218,8 +217,8 @@ TEST_F(StageInput, ReleaseListenersMayRemoveWhatThePointerHit) {
         bool touch;
     };
     const Case cases[] = {
-        {Removes::parent, On::targetUp, false},       {Removes::grandparent, On::targetUp, false},
-        {Removes::screen, On::targetUp, false},       {Removes::grandparent, On::stageUp, false},
+        {Removes::parent, On::targetUp, false},        {Removes::grandparent, On::targetUp, false},
+        {Removes::screen, On::targetUp, false},        {Removes::grandparent, On::stageUp, false},
         {Removes::grandparent, On::targetDown, false}, {Removes::grandparent, On::targetUp, true},
         {Removes::screen, On::stageUp, true},
     };
@@ -295,21 +294,22 @@ TEST_F(StageInput, EachFingerHasItsOwnPressTapDragAndSwipe) {
     for (auto& o : {palmArea, button, piece}) {
         for (const char* type : {Event::MOUSE_DOWN, Event::MOUSE_UP, Event::CLICK, Event::SWIPE}) {
             o->addEventListener(type, [&seen, o = o.get(), type](Event& e) {
-                if (e.currentTarget() == o) seen.push_back(o->name() + ":" + type + "#" + std::to_string(e.touchPointId));
+                if (e.currentTarget() == o)
+                    seen.push_back(o->name() + ":" + type + "#" + std::to_string(e.touchPointId));
             });
         }
     }
     piece->addEventListener(Event::MOUSE_DOWN, [p = piece.get()](Event&) { p->startDrag(); });
 
-    stage->pointerDown(50, 500, 0, true, 1);    // the palm rests
-    stage->pointerDown(350, 50, 10, true, 2);   // a tap with another finger
+    stage->pointerDown(50, 500, 0, true, 1);   // the palm rests
+    stage->pointerDown(350, 50, 10, true, 2);  // a tap with another finger
     stage->pointerUp(352, 52, 60, 2);
     EXPECT_EQ(seen, (std::vector<std::string>{"edge:mouseDown#1", "button:mouseDown#2", "button:mouseUp#2",
                                               "button:click#2"}));
 
     seen.clear();
     stage->pointerDown(310, 410, 100, true, 3);  // grabs the piece
-    stage->pointerMove(60, 520, 700, 1);        // the palm shifts: the piece stays
+    stage->pointerMove(60, 520, 700, 1);         // the palm shifts: the piece stays
     EXPECT_DOUBLE_EQ(piece->x(), 300);
     stage->pointerMove(410, 610, 800, 3);
     EXPECT_DOUBLE_EQ(piece->x(), 400);
@@ -321,7 +321,7 @@ TEST_F(StageInput, EachFingerHasItsOwnPressTapDragAndSwipe) {
     seen.clear();
     stage->pointerDown(320, 20, 1000, true, 2);  // a quick stroke beside the resting palm
     stage->pointerUp(320, 220, 1100, 2);
-    stage->pointerUp(60, 520, 1200, 1);          // the palm lifts where it came down: its own tap
+    stage->pointerUp(60, 520, 1200, 1);  // the palm lifts where it came down: its own tap
     EXPECT_EQ(seen, (std::vector<std::string>{"button:mouseDown#2", "button:gestureSwipe#2", "edge:mouseUp#1",
                                               "edge:click#1"}));
 }

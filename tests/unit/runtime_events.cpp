@@ -17,7 +17,8 @@ std::shared_ptr<Container> makeTree(std::vector<std::string>& log, std::shared_p
     leaf = std::make_shared<Shape>();
     root->addChild(mid);
     mid->addChild(leaf);
-    root->addEventListener("ping", [&log](Event& e) { log.push_back("root:" + std::string(e.target() ? "t" : "-")); });
+    root->addEventListener(
+        "ping", [&log](Event& e) { log.push_back("root:" + std::string(e.target() ? "t" : "-")); });
     mid->addEventListener("ping", [&log](Event&) { log.push_back("mid"); });
     leaf->addEventListener("ping", [&log](Event&) { log.push_back("leaf1"); });
     leaf->addEventListener("ping", [&log](Event&) { log.push_back("leaf2"); });

@@ -98,7 +98,8 @@ TEST(Tweens, DelayNewerTweenTakesOverAndDeadObjects) {
     auto obj = std::make_shared<Shape>();
     int firstDone = 0, secondDone = 0;
     tweens.to(obj, 1.0, {.x = 100}, Ease::linear, [&] { ++firstDone; });
-    tweens.to(obj, 1.0, {.x = -100}, Ease::linear, [&] { ++secondDone; }, 0.5);
+    tweens.to(
+        obj, 1.0, {.x = -100}, Ease::linear, [&] { ++secondDone; }, 0.5);
     clock.advanceTo(500);
     tweens.update(500);
     EXPECT_DOUBLE_EQ(obj->x(), 50);
@@ -119,11 +120,11 @@ TEST(Tweens, DelayNewerTweenTakesOverAndDeadObjects) {
 
 namespace {
 class CountingClip : public Clip {
-public:
+  public:
     CountingClip() : Clip(4) {}
     std::vector<int> shown;
 
-protected:
+  protected:
     void showFrame(int frame) override { shown.push_back(frame); }
 };
 }  // namespace

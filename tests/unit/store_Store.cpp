@@ -149,11 +149,13 @@ TEST(Store, RecordThatCannotBeReadIsLoggedAndNeverSavedOver) {
     const Case cases[] = {
         {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
          "Not a regular file"},
-        {"a link to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
          "Not a regular file"},
         {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
          "Is a directory"},
-        {"a link to itself", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); },
+        {"a link to itself",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); },
          "Too many levels of symbolic links"},
         {"a record of a megabyte",
          [](const std::filesystem::path& f) {
@@ -177,7 +179,8 @@ TEST(Store, RecordThatCannotBeReadIsLoggedAndNeverSavedOver) {
         auto store = rt::Store::open("flash");
         EXPECT_TRUE(store->data().empty());
         EXPECT_FALSE(store->writable());
-        EXPECT_TRUE(anyLogContains(t, "store: record \"flash\" at " + file.string() + " cannot be read (" + c.why))
+        EXPECT_TRUE(
+            anyLogContains(t, "store: record \"flash\" at " + file.string() + " cannot be read (" + c.why))
             << (t.logLines().empty() ? "" : t.logLines().front());
         store->set("letterId", 1);
         EXPECT_FALSE(store->flush());
@@ -212,7 +215,8 @@ TEST(Store, RecordWithoutReadPermissionIsKept) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no user to switch to, 4: read or writable, 5: not logged, 6: saved over";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "3: no user to switch to, 4: read or writable, 5: not logged, 6: saved over";
     ::chmod(file.c_str(), 0644);
     EXPECT_EQ(readFile(file), record);
 }

@@ -2,4 +2,6 @@
 
 #include "runtime/display/Drawing.h"
 
-HomeBtn::HomeBtn() { addChild(rt::Drawing::fromLibrary("Assets/Library/HomeBtn.svg")); }
+HomeBtn::HomeBtn() {
+    addChild(rt::Drawing::fromLibrary("Assets/Library/HomeBtn.svg"));
+}

@@ -4,6 +4,6 @@
 
 // The home button of the activity screens.
 class HomeBtn : public rt::Clip {
-public:
+  public:
     HomeBtn();
 };

@@ -8,7 +8,8 @@ constexpr const char* moods[] = {"intro", "ahead", "sad", "thankyou"};
 
 TruckDriver::TruckDriver() : rt::Clip(4) {
     for (int i = 0; i < 4; ++i) {
-        faces_[i] = addChild(rt::Drawing::fromLibrary(std::string("Assets/Library/Truck_driver_") + moods[i] + ".svg"));
+        faces_[i] = addChild(
+            rt::Drawing::fromLibrary(std::string("Assets/Library/Truck_driver_") + moods[i] + ".svg"));
         setLabel(i + 1, moods[i]);
         // Each mood is a frame of its own: playing never cycles through them.
         addFrameScript(i + 1, [this] { stop(); });

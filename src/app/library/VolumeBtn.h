@@ -6,7 +6,7 @@
 
 // A round speaker button; its face `bg` can be hidden to leave the outlined speaker alone.
 class VolumeBtn : public rt::Clip {
-public:
+  public:
     VolumeBtn();
     std::shared_ptr<rt::DisplayObject> bg;
 };

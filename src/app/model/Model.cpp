@@ -64,7 +64,8 @@ std::string cutUtf8(const std::string& text, std::size_t bytes) {
 void trim(pugi::xml_document& document) {
     std::vector<pugi::xml_node> letters = Model::descendants(document, "Letter");
     if (letters.size() > Model::maxLetters) {
-        for (std::size_t i = Model::maxLetters; i < letters.size(); ++i) letters[i].parent().remove_child(letters[i]);
+        for (std::size_t i = Model::maxLetters; i < letters.size(); ++i)
+            letters[i].parent().remove_child(letters[i]);
         contentLog(std::to_string(letters.size() - Model::maxLetters) + " letters beyond the first " +
                    std::to_string(Model::maxLetters) + " are left out");
         letters.resize(Model::maxLetters);
@@ -76,8 +77,8 @@ void trim(pugi::xml_document& document) {
             list[i].parent().remove_child(list[i]);
     }
     if (words > 0)
-        contentLog(std::to_string(words) + " words beyond the first " + std::to_string(Model::maxWordsPerLetter) +
-                   " of their letter are left out");
+        contentLog(std::to_string(words) + " words beyond the first " +
+                   std::to_string(Model::maxWordsPerLetter) + " of their letter are left out");
     std::size_t cut = 0;
     std::vector<pugi::xml_node> texts;
     pugi::xml_node current = document.first_child();

@@ -16,8 +16,8 @@
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Shape.h"
-#include "runtime/display/TextField.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 
 namespace {
 
@@ -185,7 +185,8 @@ void AlphabetsView::placeInCell(ObjectBox& box, const rt::Rect& cell) {
     box.setY(cell.y + inkH * (1 - scale) / 2);
     auto area = std::make_shared<rt::Shape>();
     area->setName("cell");
-    area->fillRect({(cell.x - box.x()) / scale, (cell.y - box.y()) / scale, cell.w / scale, cell.h / scale}, 0, 0);
+    area->fillRect({(cell.x - box.x()) / scale, (cell.y - box.y()) / scale, cell.w / scale, cell.h / scale},
+                   0, 0);
     // Above the ink: a letter's text is taller than its row, and the row below keeps its own taps.
     box.addChild(area);
 }
@@ -202,7 +203,8 @@ double AlphabetsView::contrast(rt::Color a, rt::Color b) {
             double s = v / 255.0;
             return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel((c >> 16) & 0xff) + 0.7152 * channel((c >> 8) & 0xff) + 0.0722 * channel(c & 0xff);
+        return 0.2126 * channel((c >> 16) & 0xff) + 0.7152 * channel((c >> 8) & 0xff) +
+               0.0722 * channel(c & 0xff);
     };
     double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);

@@ -54,7 +54,8 @@ bool containsAfterFirst(const std::string& text, const std::string& part) {
 
 bool isSoundPath(const std::string& entry) {
     std::string lower = entry;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return containsAfterFirst(lower, ".mp3");
 }
 
@@ -193,9 +194,10 @@ void BingoView::startGame() {
                      std::to_string(letters) + "; the game does not start");
         return;
     }
-    for (auto* part : {static_cast<rt::DisplayObject*>(bingoLogo.get()), static_cast<rt::DisplayObject*>(helpBtn.get()),
-                       static_cast<rt::DisplayObject*>(startBtn.get()), static_cast<rt::DisplayObject*>(introBg.get()),
-                       static_cast<rt::DisplayObject*>(volToggleBtn.get())}) {
+    for (auto* part :
+         {static_cast<rt::DisplayObject*>(bingoLogo.get()), static_cast<rt::DisplayObject*>(helpBtn.get()),
+          static_cast<rt::DisplayObject*>(startBtn.get()), static_cast<rt::DisplayObject*>(introBg.get()),
+          static_cast<rt::DisplayObject*>(volToggleBtn.get())}) {
         removeChild(part);
     }
     bingoLogo.reset();
@@ -324,7 +326,8 @@ void BingoView::loadingBingoQues() {
 void BingoView::drawAnswer(bool neighbour) {
     const int N = static_cast<int>(randomizer.size());
     for (int draw = 1;; ++draw) {
-        std::rotate(randomizer.begin(), randomizer.begin() + static_cast<long>(boxes.size()), randomizer.end());
+        std::rotate(randomizer.begin(), randomizer.begin() + static_cast<long>(boxes.size()),
+                    randomizer.end());
         correctId = static_cast<int>(Randomizer::getRandom(0, 3));
         selectedId = randomizer[static_cast<std::size_t>(correctId)];
         if (!neighbour || (selectedId != 0 && selectedId != N - 1)) return;
@@ -352,8 +355,8 @@ void BingoView::loadBingoQues() {
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         auto& box = boxes[k];
         box->removeImage();
-        box->addObject(q, Model::letterGameList[static_cast<std::size_t>(randomizer[k])], "centerIn middleIn fadeIn",
-                       "", static_cast<double>(k), mxW / 2, mxH / 2);
+        box->addObject(q, Model::letterGameList[static_cast<std::size_t>(randomizer[k])],
+                       "centerIn middleIn fadeIn", "", static_cast<double>(k), mxW / 2, mxH / 2);
     }
     correctBox = boxes[static_cast<std::size_t>(correctId)];
     letter_ = Model::letterGameList[static_cast<std::size_t>(selectedId)];
@@ -368,7 +371,8 @@ void BingoView::loadBingoQues() {
         const auto words = Model::children(letter_.child("Words"), "Word");
         const double pick = Randomizer::getRandom(0, static_cast<double>(words.size()) - 1);
         pugi::xml_node word;
-        if (pick >= 0 && pick < static_cast<double>(words.size())) word = words[static_cast<std::size_t>(pick)];
+        if (pick >= 0 && pick < static_cast<double>(words.size()))
+            word = words[static_cast<std::size_t>(pick)];
         bingoCenterIcon->wordId = pick;
         bingoCenterIcon->audioWord = Model::text(word, "Audios/AudioWord");
         bingoCenterIcon->audioWordDetail = Model::text(word, "Audios/AudioWordDetail");
@@ -383,7 +387,8 @@ void BingoView::loadBingoQues() {
     bingoCenterIcon->removeImage();
     bingoCenterIcon->snd = spoken;
     if (!hasDisplay) {
-        Model::track("bingo question " + std::to_string(currentQues + 1) + " has no Display; its centre stays empty");
+        Model::track("bingo question " + std::to_string(currentQues + 1) +
+                     " has no Display; its centre stays empty");
     } else if (containsAfterFirst(picture, "QuestionMark")) {
         bingoCenterIcon->addImage(questionMark, "center middle fadeIn", "", 10);
     } else {
@@ -513,8 +518,8 @@ std::string BingoView::resultList(const std::string& tier, int k) const {
     }
     if (missing > 0) {
         Model::track(std::string(bingoFile) + ": " + tier + " has " + std::to_string(entries.size()) +
-                     " entries and uses " + std::to_string(positions.back()) + "; " + std::to_string(missing) +
-                     " left out");
+                     " entries and uses " + std::to_string(positions.back()) + "; " +
+                     std::to_string(missing) + " left out");
     }
     return join(out);
 }
@@ -523,7 +528,8 @@ std::string BingoView::resultList(const std::string& tier, int k) const {
 
 void BingoView::listenToSnd() {
     if (sndFinish_ == 0)
-        sndFinish_ = snd->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) { onSelectionSndFinish(); }));
+        sndFinish_ =
+            snd->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) { onSelectionSndFinish(); }));
 }
 
 void BingoView::stopListeningToSnd() {
@@ -557,8 +563,8 @@ void BingoView::onBoxSelection(ObjectBox& box) {
         snd2->playSound(sounds({"TappedIncorrect", "LetMeExplain"}));
         ++incorrected;
         if (snd2Finish_ == 0)
-            snd2Finish_ =
-                snd2->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) { onSelectionSndFinish2(); }));
+            snd2Finish_ = snd2->addEventListener(SoundPlayer::FINISH,
+                                                 guard([this](rt::Event&) { onSelectionSndFinish2(); }));
     }
     if (corrected > 0) {
         stars->gotoAndStop(std::min(corrected, Stars::most));
@@ -596,7 +602,8 @@ void BingoView::onSelectionSndFinish2() {
         explanation = loopedExplanation(q, &perBox);
         mixSndNum = perBox == 3 ? 1 : 0;
         changeSnds = -1;
-        sndChange_ = snd->addEventListener(SoundPlayer::SOUND_CHANGE, guard([this](rt::Event&) { onSoundChange(); }));
+        sndChange_ =
+            snd->addEventListener(SoundPlayer::SOUND_CHANGE, guard([this](rt::Event&) { onSoundChange(); }));
         onSoundChange();
     } else {
         if (correctBox && correctBox->marker) {
@@ -609,7 +616,8 @@ void BingoView::onSelectionSndFinish2() {
     log("loop all=" + loopAll + " " + explanation);
     if (explanation.empty()) {
         // Nothing to say would leave the game waiting for an end that never comes.
-        Model::track("bingo question " + std::to_string(currentQues + 1) + " has no explanation; the game goes on");
+        Model::track("bingo question " + std::to_string(currentQues + 1) +
+                     " has no explanation; the game goes on");
         onSelectionSndFinish();
         return;
     }
@@ -668,8 +676,10 @@ void BingoView::gameOver() {
     setChildIndex(monsters.get(), numChildren() - 1);
 
     gameOverScreen->replayBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { onReplay(); }));
-    gameOverScreen->reLearnBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { onReLearn(); }));
-    gameOverScreen->exitBtn->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { closeHandler(); }));
+    gameOverScreen->reLearnBtn->addEventListener(rt::Event::CLICK,
+                                                 guard([this](rt::Event&) { onReLearn(); }));
+    gameOverScreen->exitBtn->addEventListener(rt::Event::CLICK,
+                                              guard([this](rt::Event&) { closeHandler(); }));
 
     const std::string result = resultList(tierFor(corrected), corrected);
     if (!result.empty()) snd->playSound(result);

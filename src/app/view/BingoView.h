@@ -128,7 +128,7 @@ class BingoView : public Screen {
     void removeGameOver();
 
     std::shared_ptr<Service> bingoService_;
-    pugi::xml_node letter_;      // the correct letter's record
+    pugi::xml_node letter_;         // the correct letter's record
     bool centreWordShown_ = false;  // the centre shows a word picture of the correct letter
     bool boardReady_ = false;
     bool closed_ = false;

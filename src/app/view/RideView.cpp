@@ -117,9 +117,8 @@ RideView::RideView() {
     helpBtn->setName("helpBtn");
     helpBtn->setX(490);
     helpBtn->setY(433);
-    for (const rt::Container::Ptr& child :
-         std::initializer_list<rt::Container::Ptr>{sun, road, truck, closeBtn, appLogo, rideLogo, volToggleBtn,
-                                                   playBtn, helpBtn}) {
+    for (const rt::Container::Ptr& child : std::initializer_list<rt::Container::Ptr>{
+             sun, road, truck, closeBtn, appLogo, rideLogo, volToggleBtn, playBtn, helpBtn}) {
         child->setVisible(true);
         addChild(child);
     }
@@ -157,11 +156,12 @@ RideView::RideView() {
     rideService_->addEventListener(Service::SERVICE_ERROR, guard([this](rt::Event& e) { onRideError(e); }));
 
     if (rt::Runtime::exists()) {
-        stageUpListener_ = rt::Runtime::get().stage().addEventListener(
-            rt::Event::MOUSE_UP, guard([this](rt::Event&) {
-                // The shell keeps a closed screen alive; off the stage it takes no input.
-                if (stage() && selectedObj) onObjRelease();
-            }));
+        stageUpListener_ =
+            rt::Runtime::get().stage().addEventListener(rt::Event::MOUSE_UP, guard([this](rt::Event&) {
+                                                            // The shell keeps a closed screen alive; off the
+                                                            // stage it takes no input.
+                                                            if (stage() && selectedObj) onObjRelease();
+                                                        }));
     }
 }
 
@@ -170,7 +170,8 @@ RideView::~RideView() {
 }
 
 void RideView::stopListeningOnStage() {
-    if (stageUpListener_ != 0 && rt::Runtime::exists()) rt::Runtime::get().stage().removeEventListener(stageUpListener_);
+    if (stageUpListener_ != 0 && rt::Runtime::exists())
+        rt::Runtime::get().stage().removeEventListener(stageUpListener_);
     stageUpListener_ = 0;
 }
 
@@ -259,7 +260,8 @@ bool RideView::chooseSet() {
         firstLetter = static_cast<int>(position) - 1;
         const int count = std::min(Truck::slots, letters - firstLetter);
         if (count < Truck::slots) {
-            log("ride set " + Model::numberText(index + 1) + " has only " + std::to_string(count) + " letters");
+            log("ride set " + Model::numberText(index + 1) + " has only " + std::to_string(count) +
+                " letters");
         }
         gameLetters_.assign(Model::letterRideList.begin() + firstLetter,
                             Model::letterRideList.begin() + firstLetter + count);
@@ -282,9 +284,10 @@ void RideView::initGame() {
     }
 
     introOpen_ = false;
-    for (auto* hidden : {static_cast<rt::DisplayObject*>(playBtn.get()), static_cast<rt::DisplayObject*>(helpBtn.get()),
-                         static_cast<rt::DisplayObject*>(volToggleBtn.get()), sun.get(), rideLogo.get(),
-                         rideStar.get(), static_cast<rt::DisplayObject*>(replayBtn.get()), thanksIcon.get()}) {
+    for (auto* hidden :
+         {static_cast<rt::DisplayObject*>(playBtn.get()), static_cast<rt::DisplayObject*>(helpBtn.get()),
+          static_cast<rt::DisplayObject*>(volToggleBtn.get()), sun.get(), rideLogo.get(), rideStar.get(),
+          static_cast<rt::DisplayObject*>(replayBtn.get()), thanksIcon.get()}) {
         hidden->setVisible(false);
     }
     playBtn->stop();
@@ -361,7 +364,8 @@ void RideView::onRoadStopped() {
     auto order = Randomizer::getRandomNumbers(scatterPoints - 1);
     totalItems = 0;
     for (int slot = 0; slot < slotCount(); ++slot) {
-        if (auto label = truck->getChildByName("txtBox_" + std::to_string(slot))) label->setAlpha(labelAlpha(slot));
+        if (auto label = truck->getChildByName("txtBox_" + std::to_string(slot)))
+            label->setAlpha(labelAlpha(slot));
         pugi::xml_node letter = gameLetters_[static_cast<std::size_t>(slot)];
         auto pictures = Model::descendants(letter, "ImageUrl");
         auto words = Model::descendants(letter.child("Words"), "Word");
@@ -392,11 +396,12 @@ void RideView::makeItem(int slot, int k, pugi::xml_node letter, const std::vecto
         box.setY(truck->y() + tileDy);
         delay = slot * tileFlyStepMs + tileFlyMs;
     } else {
-        pugi::xml_node word = static_cast<std::size_t>(k - 1) < words.size() ? words[static_cast<std::size_t>(k - 1)]
-                                                                               : pugi::xml_node();
+        pugi::xml_node word = static_cast<std::size_t>(k - 1) < words.size()
+                                  ? words[static_cast<std::size_t>(k - 1)]
+                                  : pugi::xml_node();
         box.addImage(Model::text(pictures[static_cast<std::size_t>(k)]), "",
-                     Model::text(word, "Audios/AudioWord") + ".onPress", slot, pictureSize, pictureSize, false,
-                     true, 0, 0);
+                     Model::text(word, "Audios/AudioWord") + ".onPress", slot, pictureSize, pictureSize,
+                     false, true, 0, 0);
         box.setAlpha(0);
         box.setY(truck->y() + pictureDy);
         delay = t * pictureFlyStepMs + pictureFlyMs;
@@ -528,7 +533,8 @@ void RideView::showResult() {
 
 void RideView::removeSlotLabels() {
     for (int slot = 0; slot < Truck::slots; ++slot) {
-        if (auto label = truck->getChildByName("txtBox_" + std::to_string(slot))) truck->removeChild(label.get());
+        if (auto label = truck->getChildByName("txtBox_" + std::to_string(slot)))
+            truck->removeChild(label.get());
     }
 }
 
@@ -555,9 +561,10 @@ void RideView::playEffect(const std::string& pageAsset) {
 }
 
 void RideView::after(double ms, std::function<void()> fn) {
-    pending_.push_back(rt::Runtime::get().timers().setTimeout(lifetime(), ms, guard([this, fn = std::move(fn)] {
-                                                                  if (state_ != State::closed) fn();
-                                                              })));
+    pending_.push_back(
+        rt::Runtime::get().timers().setTimeout(lifetime(), ms, guard([this, fn = std::move(fn)] {
+                                                   if (state_ != State::closed) fn();
+                                               })));
 }
 
 void RideView::cancelPending() {

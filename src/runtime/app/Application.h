@@ -11,7 +11,7 @@ namespace rt {
 // (before the stage sees them); preventing the default of the back key keeps the app open.
 // Activation and deactivation are dispatched on the stage.
 class Application : public EventDispatcher {
-public:
+  public:
     explicit Application(Platform& platform) : platform_(platform) {}
 
     void setIdleMode(IdleMode mode);
@@ -26,7 +26,7 @@ public:
     void activate();
     void deactivate();
 
-private:
+  private:
     Platform& platform_;
 };
 

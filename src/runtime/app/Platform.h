@@ -19,7 +19,7 @@ struct DeviceInfo {
 
 // What a backend provides to the runtime. Exactly one is active; app code never sees it directly.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual const Clock& clock() const = 0;
     virtual void log(const std::string& line) = 0;

@@ -1,7 +1,5 @@
 #include "runtime/app/Runtime.h"
 
-#include "runtime/text/FontLibrary.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -11,13 +9,14 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/WorkerPool.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/FontLibrary.h"
 
 namespace rt {
 
 namespace {
 // Read by worker and audio threads that may outlive a test's runtime, hence atomic.
 std::atomic<Runtime*> active = nullptr;
-}
+}  // namespace
 
 struct Poster::Queue {
     std::mutex mutex;
@@ -64,7 +63,9 @@ Runtime& Runtime::get() {
     return *runtime;
 }
 
-bool Runtime::exists() { return active != nullptr; }
+bool Runtime::exists() {
+    return active != nullptr;
+}
 
 void Runtime::post(std::function<void()> fn) {
     poster_.post(std::move(fn));

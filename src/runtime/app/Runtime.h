@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/app/Platform.h"
 #include "runtime/app/AppDescription.h"
+#include "runtime/app/Platform.h"
 #include "runtime/app/Poster.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timers.h"
@@ -20,7 +20,7 @@ class WorkerPool;
 // The one runtime of the process: clock, timers, tweens, stage, the app-thread queue that workers
 // post their results to, and the application services. A backend creates it, then the app.
 class Runtime {
-public:
+  public:
     static constexpr double framesPerSecond = 30;
     static constexpr double frameMs = 1000.0 / framesPerSecond;
     // A gap in the beats longer than this is a stall (a suspended process), not work to catch up.
@@ -65,7 +65,7 @@ public:
     // For a loop that slept while nothing moved: beats missed meanwhile are not owed.
     void skipMissedBeats();
 
-private:
+  private:
     bool runPosted();
     Platform& platform_;
     Timers timers_;

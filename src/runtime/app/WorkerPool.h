@@ -14,7 +14,7 @@ namespace rt {
 // Background threads for file reading, SVG rasterizing and decoding. Jobs never touch the display
 // tree; they hand results to the app thread through the poster each job is given.
 class WorkerPool {
-public:
+  public:
     using Job = std::function<void(const Poster&)>;
     WorkerPool(unsigned threads, Poster poster);
     ~WorkerPool();
@@ -23,7 +23,7 @@ public:
     unsigned pending() const;
     void waitIdle() const;
 
-private:
+  private:
     void run();
     mutable std::mutex mutex_;
     mutable std::condition_variable wake_, idle_;

@@ -10,7 +10,7 @@ class Image;
 
 // A decoded bitmap picture (PNG, JPEG) at its natural size: one picture pixel is one stage pixel.
 class Bitmap : public DisplayObject {
-public:
+  public:
     explicit Bitmap(std::shared_ptr<Image> image = {});
     void setImage(std::shared_ptr<Image> image);
     const std::shared_ptr<Image>& image() const { return image_; }
@@ -21,7 +21,7 @@ public:
     Rect contentBounds() const override;
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     std::shared_ptr<Image> image_;
 };
 

@@ -18,7 +18,9 @@ const std::string& Clip::currentLabel() const {
     return std::prev(it)->second;
 }
 
-void Clip::play() { playing_ = true; }
+void Clip::play() {
+    playing_ = true;
+}
 void Clip::stop() {
     playing_ = false;
 }
@@ -43,12 +45,20 @@ void Clip::gotoAndPlay(const std::string& label) {
     if (int f = frameOf(label)) gotoAndPlay(f);
 }
 
-void Clip::nextFrame() { gotoAndStop(std::min(currentFrame_ + 1, totalFrames_)); }
-void Clip::prevFrame() { gotoAndStop(std::max(currentFrame_ - 1, 1)); }
+void Clip::nextFrame() {
+    gotoAndStop(std::min(currentFrame_ + 1, totalFrames_));
+}
+void Clip::prevFrame() {
+    gotoAndStop(std::max(currentFrame_ - 1, 1));
+}
 
-void Clip::addFrameScript(int frame, std::function<void()> script) { scripts_[frame] = std::move(script); }
+void Clip::addFrameScript(int frame, std::function<void()> script) {
+    scripts_[frame] = std::move(script);
+}
 
-void Clip::setLabel(int frame, const std::string& label) { labels_[frame] = label; }
+void Clip::setLabel(int frame, const std::string& label) {
+    labels_[frame] = label;
+}
 
 int Clip::frameOf(const std::string& label) const {
     for (const auto& [frame, name] : labels_)

@@ -13,12 +13,13 @@ namespace rt {
 // library clips override to arrange their children) and then runs its script; a script that calls
 // goto or stop ends that advance. The last frame wraps to frame 1 while playing.
 class Clip : public Container {
-public:
+  public:
     explicit Clip(int totalFrames = 1);
 
     int currentFrame() const { return currentFrame_; }
     int totalFrames() const { return totalFrames_; }
-    const std::string& currentLabel() const;  // label of the current frame or of the last labelled frame before it
+    const std::string& currentLabel()
+        const;  // label of the current frame or of the last labelled frame before it
     bool isPlaying() const { return playing_; }
     // Whether the next beat could change it: its first frame is still to come, or it plays frames.
     bool animates() const { return !firstShown_ || (playing_ && totalFrames_ > 1); }
@@ -39,12 +40,12 @@ public:
     // Called by the stage on every beat for clips on the display list.
     void advance();
 
-protected:
+  protected:
     void setTotalFrames(int n);
     // Shows the state of `frame`; library clips arrange their children here.
     virtual void showFrame(int /*frame*/) {}
 
-private:
+  private:
     void enterFrame(int frame);
     int totalFrames_;
     int currentFrame_ = 1;

@@ -53,7 +53,9 @@ Container::~Container() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-Container::Ptr Container::addChild(Ptr child) { return addChildAt(std::move(child), numChildren()); }
+Container::Ptr Container::addChild(Ptr child) {
+    return addChildAt(std::move(child), numChildren());
+}
 
 Container::Ptr Container::addChildAt(Ptr child, int index) {
     if (!child || child.get() == this) return child;

@@ -8,7 +8,7 @@
 namespace rt {
 
 class Container : public DisplayObject {
-public:
+  public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
     Container() = default;
@@ -49,7 +49,7 @@ public:
     // Names this container's current content for the renderer's layer cache; never reused.
     std::uint64_t cacheKey() const { return cacheKey_; }
 
-private:
+  private:
     std::vector<Ptr> children_;
     bool mouseChildren_ = true;
     bool cacheAsBitmap_ = false;

@@ -22,19 +22,33 @@ bool assign(T& field, T value) {
 
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setX(double v) { assign(x_, v); }
-void DisplayObject::setY(double v) { assign(y_, v); }
-void DisplayObject::setScaleX(double v) { assign(scaleX_, v); }
-void DisplayObject::setScaleY(double v) { assign(scaleY_, v); }
+void DisplayObject::setX(double v) {
+    assign(x_, v);
+}
+void DisplayObject::setY(double v) {
+    assign(y_, v);
+}
+void DisplayObject::setScaleX(double v) {
+    assign(scaleX_, v);
+}
+void DisplayObject::setScaleY(double v) {
+    assign(scaleY_, v);
+}
 void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
     assign(rotation_, r);
 }
-void DisplayObject::setAlpha(double v) { assign(alpha_, std::clamp(v, 0.0, 1.0)); }
-void DisplayObject::setVisible(bool v) { assign(visible_, v); }
-void DisplayObject::setTint(std::optional<Color> tint) { assign(tint_, tint); }
+void DisplayObject::setAlpha(double v) {
+    assign(alpha_, std::clamp(v, 0.0, 1.0));
+}
+void DisplayObject::setVisible(bool v) {
+    assign(visible_, v);
+}
+void DisplayObject::setTint(std::optional<Color> tint) {
+    assign(tint_, tint);
+}
 
 Matrix DisplayObject::matrix() const {
     double rad = rotation_ * std::numbers::pi / 180.0;
@@ -48,8 +62,12 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
-Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+Point DisplayObject::localToGlobal(Point p) const {
+    return concatenatedMatrix().apply(p);
+}
+Point DisplayObject::globalToLocal(Point p) const {
+    return concatenatedMatrix().inverted().apply(p);
+}
 
 static Rect subtreeBounds(const DisplayObject& object) {
     Rect r = object.contentBounds();
@@ -67,8 +85,12 @@ Rect DisplayObject::getBounds(const DisplayObject* space) const {
     return (space->concatenatedMatrix().inverted() * toGlobal).mapRect(local);
 }
 
-double DisplayObject::width() const { return matrix().mapRect(subtreeBounds(*this)).w; }
-double DisplayObject::height() const { return matrix().mapRect(subtreeBounds(*this)).h; }
+double DisplayObject::width() const {
+    return matrix().mapRect(subtreeBounds(*this)).w;
+}
+double DisplayObject::height() const {
+    return matrix().mapRect(subtreeBounds(*this)).h;
+}
 
 void DisplayObject::setWidth(double w) {
     double natural = subtreeBounds(*this).w;
@@ -123,7 +145,9 @@ void DisplayObject::render(Renderer& renderer, const DrawState& parent) const {
     }
 }
 
-EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+EventDispatcher* DisplayObject::bubbleParent() const {
+    return parent_;
+}
 
 void DisplayObject::listenerAdded(const std::string& type) {
     if (type == Event::ENTER_FRAME && Runtime::exists()) Runtime::get().stage().registerFrameListener(this);

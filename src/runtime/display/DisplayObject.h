@@ -23,7 +23,7 @@ struct DrawState {
 // Base of everything on the display tree. Objects are created with std::make_shared; a parent
 // owns its children and a child knows its parent by a back pointer the parent clears.
 class DisplayObject : public EventDispatcher {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -89,11 +89,11 @@ public:
     static std::uint64_t changeSerial() { return changeSerial_; }
     static void markChanged() { ++changeSerial_; }
 
-protected:
+  protected:
     EventDispatcher* bubbleParent() const override;
     void listenerAdded(const std::string& type) override;
 
-private:
+  private:
     friend class Container;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;

@@ -15,7 +15,7 @@ class SvgDocument;
 // raster of the right size arrives, the nearest one is drawn stretched. A text that does not parse
 // dispatches Event::IO_ERROR with the parser's message and stays empty.
 class Drawing : public DisplayObject {
-public:
+  public:
     Drawing() = default;
     void loadSvg(std::string svgText);
 
@@ -35,7 +35,7 @@ public:
     void setDocument(std::shared_ptr<SvgDocument> document, double w, double h);
     const std::shared_ptr<SvgDocument>& document() const { return document_; }
 
-private:
+  private:
     std::shared_ptr<SvgDocument> document_;
     double intrinsicW_ = 0, intrinsicH_ = 0;
     bool laidOut_ = false;

@@ -7,7 +7,8 @@ namespace rt {
 namespace {
 Color multiply(Color c, Color tint) {
     auto ch = [](Color v, int shift) { return (v >> shift) & 0xff; };
-    Color r = ch(c, 16) * ch(tint, 16) / 255, g = ch(c, 8) * ch(tint, 8) / 255, b = ch(c, 0) * ch(tint, 0) / 255;
+    Color r = ch(c, 16) * ch(tint, 16) / 255, g = ch(c, 8) * ch(tint, 8) / 255,
+          b = ch(c, 0) * ch(tint, 0) / 255;
     return (r << 16) | (g << 8) | b;
 }
 }  // namespace

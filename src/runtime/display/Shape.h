@@ -8,7 +8,7 @@ namespace rt {
 
 // Filled rectangles (and rounded ones), in local coordinates.
 class Shape : public DisplayObject {
-public:
+  public:
     struct Fill {
         Rect rect;
         Color color;
@@ -23,7 +23,7 @@ public:
     Rect contentBounds() const override;
     void draw(Renderer& renderer, const DrawState& state) const override;
 
-private:
+  private:
     std::vector<Fill> fills_;
 };
 

@@ -217,7 +217,8 @@ void Stage::setFocus(const std::shared_ptr<TextField>& field) {
     markChanged();
 }
 
-static void collectClips(const std::shared_ptr<DisplayObject>& object, std::vector<std::shared_ptr<Clip>>& out) {
+static void collectClips(const std::shared_ptr<DisplayObject>& object,
+                         std::vector<std::shared_ptr<Clip>>& out) {
     if (auto clip = std::dynamic_pointer_cast<Clip>(object)) out.push_back(clip);
     if (auto c = std::dynamic_pointer_cast<Container>(object)) {
         for (const auto& child : c->children()) collectClips(child, out);
@@ -240,7 +241,8 @@ void Stage::tick() {
         auto strong = raw->weak_from_this().lock();
         bool known = std::any_of(impl_->frameListeners.begin(), impl_->frameListeners.end(),
                                  [raw = raw](const auto& w) { return w.lock().get() == raw; });
-        if (strong && !known) impl_->frameListeners.push_back(std::static_pointer_cast<DisplayObject>(strong));
+        if (strong && !known)
+            impl_->frameListeners.push_back(std::static_pointer_cast<DisplayObject>(strong));
     }
     impl_->pendingFrameListeners.clear();
     std::erase_if(impl_->frameListeners, [](const std::weak_ptr<DisplayObject>& w) {

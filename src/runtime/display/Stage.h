@@ -21,7 +21,7 @@ enum class InputMode { mouse, gesture };
 // Each pointer (the mouse is 0, fingers count from 1) has its own press, stroke and drag, so a
 // resting finger does not block another finger's tap. Events carry the pointer in touchPointId.
 class Stage : public Container {
-public:
+  public:
     Stage(double width, double height);
 
     double stageWidth() const { return width_; }
@@ -59,7 +59,7 @@ public:
     // Objects that listen for ENTER_FRAME register here (weakly), on or off the display list.
     void registerFrameListener(DisplayObject* object);
 
-private:
+  private:
     double width_, height_;
     InputMode inputMode_ = InputMode::mouse;
     double mouseX_ = 0, mouseY_ = 0;

@@ -10,11 +10,12 @@ enum class AutoSize { none, left };
 enum class TextFieldType { dynamic, input };
 
 // A text box. `font` is one of the app's font names (the font library's faces; empty for its
-// first); a legacy-encoded face's texts are converted before shaping. Width and height set the box, not the scale. With AutoSize::left the
-// box follows the text from its left edge. An input field takes typed text while it has focus and
-// dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its text changes.
+// first); a legacy-encoded face's texts are converted before shaping. Width and height set the box, not the
+// scale. With AutoSize::left the box follows the text from its left edge. An input field takes typed text
+// while it has focus and dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its
+// text changes.
 class TextField : public DisplayObject {
-public:
+  public:
     TextField();
 
     const std::string& text() const { return text_; }
@@ -78,7 +79,7 @@ public:
     // Room between the box edge and the text on every side, as the original player had it.
     static constexpr double gutter = 2;
 
-private:
+  private:
     void relayout();
     std::string text_;
     std::string font_;

@@ -9,7 +9,7 @@ class EventDispatcher;
 // One event class for every kind: the system's events carry at most a text, a pointer position,
 // a swipe offset or a key, so a hierarchy would only add casts.
 class Event {
-public:
+  public:
     // Runtime event types. The app's own events use their own strings ("HOME_CLICK", "finish", ...).
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
@@ -51,14 +51,14 @@ public:
     bool isDefaultPrevented() const { return defaultPrevented_; }
     bool isPropagationStopped() const { return propagationStopped_; }
 
-    std::string data;                     // data events: a loaded text, an error text
-    double stageX = 0, stageY = 0;        // pointer events, stage coordinates
-    double localX = 0, localY = 0;        // pointer events, in the current target's coordinates
-    int offsetX = 0, offsetY = 0;         // swipe: -1, 0 or +1
-    std::string key;                      // key events: KEY_BACK, KEY_ENTER or the key's name
-    int touchPointId = 0;                 // 0 for the mouse
+    std::string data;               // data events: a loaded text, an error text
+    double stageX = 0, stageY = 0;  // pointer events, stage coordinates
+    double localX = 0, localY = 0;  // pointer events, in the current target's coordinates
+    int offsetX = 0, offsetY = 0;   // swipe: -1, 0 or +1
+    std::string key;                // key events: KEY_BACK, KEY_ENTER or the key's name
+    int touchPointId = 0;           // 0 for the mouse
 
-private:
+  private:
     friend class EventDispatcher;
     std::string type_;
     bool bubbles_;

@@ -20,7 +20,8 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [&type](const ListenerEntry& e) { return e.type == type; });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&type](const ListenerEntry& e) { return e.type == type; });
 }
 
 void EventDispatcher::deliver(Event& event) {

@@ -16,7 +16,7 @@ using ListenerId = std::uint64_t;
 // remove listeners (or drop the target) while it runs: added ones wait for the next event, removed
 // ones are skipped. Bubbling events then travel up `bubbleParent()`.
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
-public:
+  public:
     using Listener = std::function<void(Event&)>;
 
     EventDispatcher() = default;
@@ -41,20 +41,21 @@ public:
     // for the duration of the call (when it is owned by a shared_ptr).
     template <class F>
     auto guard(F fn) const {
-        return [alive = std::weak_ptr<void>(token_), self = this, fn = std::move(fn)](auto&&... args) mutable {
-            if (alive.expired()) return;
-            auto keep = self->weak_from_this().lock();
-            fn(std::forward<decltype(args)>(args)...);
-        };
+        return
+            [alive = std::weak_ptr<void>(token_), self = this, fn = std::move(fn)](auto&&... args) mutable {
+                if (alive.expired()) return;
+                auto keep = self->weak_from_this().lock();
+                fn(std::forward<decltype(args)>(args)...);
+            };
     }
 
-protected:
+  protected:
     // The next dispatcher a bubbling event visits; display objects return their parent.
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
     // Called when the first listener of a type is added (the stage uses it for ENTER_FRAME).
     virtual void listenerAdded(const std::string& /*type*/) {}
 
-private:
+  private:
     struct ListenerEntry {
         ListenerId id;
         std::string type;

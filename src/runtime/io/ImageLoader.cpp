@@ -1,10 +1,9 @@
 #include "runtime/io/ImageLoader.h"
 
 #include <SDL_image.h>
-
-#include <cerrno>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "runtime/app/Runtime.h"
@@ -74,19 +73,19 @@ SDL_Surface* ImageLoader::decodeFile(const std::string& path, std::string& error
 
 void ImageLoader::load(const std::string& relativePath) {
     unsigned generation = ++generation_;
-    auto deliver = guard([this, generation](std::shared_ptr<Image> image, const std::string& error,
-                                            bool refused) {
-        if (generation != generation_) return;
-        if (!image) {
-            if (refused) Runtime::get().log("picture refused: " + error);
-            Event failed(Event::IO_ERROR);
-            failed.data = error;
-            dispatchEvent(failed);
-            return;
-        }
-        image_ = std::move(image);
-        dispatchEvent(Event::COMPLETE);
-    });
+    auto deliver =
+        guard([this, generation](std::shared_ptr<Image> image, const std::string& error, bool refused) {
+            if (generation != generation_) return;
+            if (!image) {
+                if (refused) Runtime::get().log("picture refused: " + error);
+                Event failed(Event::IO_ERROR);
+                failed.data = error;
+                dispatchEvent(failed);
+                return;
+            }
+            image_ = std::move(image);
+            dispatchEvent(Event::COMPLETE);
+        });
     auto resolved = resolveAppPath(relativePath);
     std::optional<std::string> dense;
     // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at the

@@ -14,7 +14,7 @@ class Image;
 // Decodes a bitmap (PNG, JPEG) relative to the app folder on a worker. Dispatches Event::COMPLETE
 // (then `image()` holds the picture) or Event::IO_ERROR with the platform's error text in `data`.
 class ImageLoader : public EventDispatcher {
-public:
+  public:
     void load(const std::string& relativePath);
     void close();
     const std::shared_ptr<Image>& image() const { return image_; }
@@ -24,7 +24,7 @@ public:
     // with the reason in `error`; `refused` tells a file that is there but not taken.
     static SDL_Surface* decodeFile(const std::string& path, std::string& error, bool* refused = nullptr);
 
-private:
+  private:
     std::shared_ptr<Image> image_;
     unsigned generation_ = 0;
 };

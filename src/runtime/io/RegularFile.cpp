@@ -11,8 +11,7 @@
 namespace rt {
 
 std::string RegularFile::tooLargeText(std::uint64_t size, std::uint64_t maxBytes) {
-    return "File too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
-           ")";
+    return "File too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) + ")";
 }
 
 int RegularFile::open(const std::string& path, std::uint64_t maxBytes, std::uint64_t& size, Read& result) {

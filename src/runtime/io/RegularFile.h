@@ -14,9 +14,9 @@ class RegularFile {
 
     struct Read {
         bool ok = false;
-        std::string data;   // the whole file when ok
-        std::string error;  // the reason otherwise ("No such file or directory", ...)
-        int errnum = 0;     // errno of a failed open or read, 0 for a refusal
+        std::string data;      // the whole file when ok
+        std::string error;     // the reason otherwise ("No such file or directory", ...)
+        int errnum = 0;        // errno of a failed open or read, 0 for a refusal
         bool refused = false;  // the file exists but is no regular file or is too large
     };
 

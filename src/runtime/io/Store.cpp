@@ -49,13 +49,16 @@ std::optional<nlohmann::json> Store::parseRecord(std::string_view text, std::str
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > limits::storeRecordDepth) {
-                if (error) *error = "nested deeper than " + std::to_string(limits::storeRecordDepth) + " levels";
+                if (error)
+                    *error = "nested deeper than " + std::to_string(limits::storeRecordDepth) + " levels";
                 return std::nullopt;
             }
         } else if (c == ']' || c == '}') {

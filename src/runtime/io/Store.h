@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +15,7 @@ namespace rt {
 // cannot be read at all (no permission, no regular file, too large) is logged and never written
 // over: flush() refuses, so values it may hold are not lost.
 class Store {
-public:
+  public:
     static std::shared_ptr<Store> open(const std::string& name);
 
     const nlohmann::json& data() const { return data_; }
@@ -33,7 +33,7 @@ public:
     // too deep. Never throws.
     static std::optional<nlohmann::json> parseRecord(std::string_view text, std::string* error = nullptr);
 
-private:
+  private:
     Store(std::string name, std::string file);
     std::string name_;
     std::string file_;

@@ -48,7 +48,8 @@ std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows)
     const SDL_Surface* in = tile.surface_;
     const std::size_t rowBytes = std::size_t(tile.width_) * 4;
     for (int y = 0; y < out->h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(in->pixels) + std::size_t(y % tile.height_) * in->pitch;
+        const auto* from =
+            static_cast<const std::uint8_t*>(in->pixels) + std::size_t(y % tile.height_) * in->pitch;
         auto* to = static_cast<std::uint8_t*>(out->pixels) + std::size_t(y) * out->pitch;
         for (int c = 0; c < columns; ++c) std::memcpy(to + c * rowBytes, from, rowBytes);
     }

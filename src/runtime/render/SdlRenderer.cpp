@@ -193,14 +193,15 @@ bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
 
     Layers::Entry& e = layers_->entries[&layer];
     e.frame = layers_->frame;
-    const bool same = e.texture && e.key == layer.cacheKey() && e.tint == state.tint && e.alpha == state.alpha && e.matrix.a == m.a &&
-                      e.matrix.d == m.d && e.matrix.tx == m.tx && e.matrix.ty == m.ty && e.area.x == area.x &&
+    const bool same = e.texture && e.key == layer.cacheKey() && e.tint == state.tint &&
+                      e.alpha == state.alpha && e.matrix.a == m.a && e.matrix.d == m.d &&
+                      e.matrix.tx == m.tx && e.matrix.ty == m.ty && e.area.x == area.x &&
                       e.area.y == area.y && e.area.w == area.w && e.area.h == area.h;
     if (!same) {
         if (!e.texture || e.area.w != area.w || e.area.h != area.h) {
             SDL_DestroyTexture(e.texture);
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w,
-                                          area.h);
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          area.w, area.h);
             if (!e.texture) {
                 layers_->entries.erase(&layer);
                 return false;
@@ -223,7 +224,8 @@ bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
         // note whether the layer is opaque (then it is copied without blending) and undo the weight.
         std::vector<Uint32> pixels(std::size_t(area.w) * area.h);
         bool opaque = false;
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) == 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) ==
+            0) {
             opaque = true;
             for (Uint32& px : pixels) {
                 Uint32 a = px >> 24;
@@ -429,7 +431,8 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
     key += '\x1f' + field.font() + '\x1f' + std::to_string(fontPx) + '\x1f' + std::to_string(wrap) + '\x1f' +
            char('0' + field.bold()) + char('0' + int(field.align())) + '\x1f' + std::to_string(color);
     // The ring around the glyphs, in whole pixels of this screen.
-    const int ring = field.outlineWidth() > 0 ? std::max(1, int(std::lround(field.outlineWidth() * scale_))) : 0;
+    const int ring =
+        field.outlineWidth() > 0 ? std::max(1, int(std::lround(field.outlineWidth() * scale_))) : 0;
     const Color ringColor = tint ? multiply(field.outlineColor(), *tint) : field.outlineColor();
     if (ring > 0) key += '\x1f' + std::to_string(ring) + '\x1f' + std::to_string(ringColor);
 
@@ -446,7 +449,8 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
         entry.lastLineWidth = layout.lineWidths.empty() ? 0 : layout.lineWidths.back();
         entry.lineSkip = layout.lineSkip;
         entry.lineHeight = layout.lineHeight;
-        TTF_Font* ringFont = ring > 0 ? FontLibrary::shared().font(field.font(), fontPx, field.bold(), ring) : nullptr;
+        TTF_Font* ringFont =
+            ring > 0 ? FontLibrary::shared().font(field.font(), fontPx, field.bold(), ring) : nullptr;
         entry.ring = ringFont ? ring : 0;
         if (font && layout.width > 0 && layout.height > 0) {
             const int r = entry.ring;
@@ -459,8 +463,8 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
                                                                    : 0;
                 if (ringFont) {
                     // The ring first, the glyphs blended over it.
-                    if (SDL_Surface* outer =
-                            TTF_RenderUTF8_Blended(ringFont, layout.lines[i].c_str(), sdlColor(ringColor, 1))) {
+                    if (SDL_Surface* outer = TTF_RenderUTF8_Blended(ringFont, layout.lines[i].c_str(),
+                                                                    sdlColor(ringColor, 1))) {
                         SDL_Rect at{x, int(i) * layout.lineSkip, outer->w, outer->h};
                         SDL_SetSurfaceBlendMode(outer, SDL_BLENDMODE_NONE);
                         SDL_BlitSurface(outer, nullptr, block->surface(), &at);

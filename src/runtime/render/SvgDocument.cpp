@@ -98,7 +98,8 @@ std::shared_ptr<SvgDocument> SvgDocument::parse(const std::string& text, std::st
         if (error) {
             *error = err && err->message ? err->message : "SVG parse error";
             // libxml2's messages end in a line break.
-            while (!error->empty() && std::isspace(static_cast<unsigned char>(error->back()))) error->pop_back();
+            while (!error->empty() && std::isspace(static_cast<unsigned char>(error->back())))
+                error->pop_back();
         }
         if (err) g_error_free(err);
         return nullptr;

@@ -85,7 +85,8 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold, i
         reportedMissing_ = true;
         return nullptr;
     }
-    if (const std::string& script = faceFor(name).script; !script.empty()) TTF_SetFontScriptName(font, script.c_str());
+    if (const std::string& script = faceFor(name).script; !script.empty())
+        TTF_SetFontScriptName(font, script.c_str());
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     fonts_[key] = font;

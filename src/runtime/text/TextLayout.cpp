@@ -33,7 +33,8 @@ std::vector<std::string> paragraphs(const std::string& text) {
 std::string firstCharacters(const std::string& text, std::size_t characters) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters) return text.substr(0, i);
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters)
+            return text.substr(0, i);
     }
     return text;
 }

@@ -15,7 +15,7 @@ using TimerId = std::uint64_t;
 // One-shot and repeating timers on the app thread. Each timer holds its owner's lifetime token
 // weakly; a timer whose owner is gone is dropped without running.
 class Timers {
-public:
+  public:
     explicit Timers(const Clock& clock) : clock_(clock) {}
 
     TimerId setTimeout(std::weak_ptr<void> owner, double ms, std::function<void()> fn);
@@ -31,7 +31,7 @@ public:
     std::optional<double> nextDue() const;
     bool empty() const { return timers_.empty(); }
 
-private:
+  private:
     struct Timer {
         TimerId id;
         double due;

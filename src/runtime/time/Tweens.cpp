@@ -14,21 +14,36 @@ enum Prop { px, py, psx, psy, palpha, propCount };
 
 double get(const DisplayObject& o, int p) {
     switch (p) {
-        case px: return o.x();
-        case py: return o.y();
-        case psx: return o.scaleX();
-        case psy: return o.scaleY();
-        default: return o.alpha();
+        case px:
+            return o.x();
+        case py:
+            return o.y();
+        case psx:
+            return o.scaleX();
+        case psy:
+            return o.scaleY();
+        default:
+            return o.alpha();
     }
 }
 
 void set(DisplayObject& o, int p, double v) {
     switch (p) {
-        case px: o.setX(v); break;
-        case py: o.setY(v); break;
-        case psx: o.setScaleX(v); break;
-        case psy: o.setScaleY(v); break;
-        default: o.setAlpha(v); break;
+        case px:
+            o.setX(v);
+            break;
+        case py:
+            o.setY(v);
+            break;
+        case psx:
+            o.setScaleX(v);
+            break;
+        case psy:
+            o.setScaleY(v);
+            break;
+        default:
+            o.setAlpha(v);
+            break;
     }
 }
 
@@ -49,7 +64,8 @@ struct Tweens::Tween {
 double Tweens::apply(Ease ease, double t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (ease) {
-        case Ease::linear: return t;
+        case Ease::linear:
+            return t;
         case Ease::elasticOut: {
             if (t == 0 || t == 1) return t;
             constexpr double period = 0.3;
@@ -57,7 +73,8 @@ double Tweens::apply(Ease ease, double t) {
             return std::pow(2, -10 * t) * std::sin((t - shift) * (2 * std::numbers::pi) / period) + 1;
         }
         case Ease::standard:
-        default: return 1 - (1 - t) * (1 - t);
+        default:
+            return 1 - (1 - t) * (1 - t);
     }
 }
 

@@ -14,7 +14,7 @@ class DisplayObject;
 using TweenId = std::uint64_t;
 
 enum class Ease {
-    standard,    // the default: quadratic ease-out
+    standard,  // the default: quadratic ease-out
     linear,
     elasticOut,  // overshoots and settles, for things that pop into place
 };
@@ -27,7 +27,7 @@ struct TweenTo {
 // Tweens hold their object weakly and die with it (no callback then). Leftover time of a step is
 // not lost: a tween ends exactly `seconds` after it starts, on the clock.
 class Tweens {
-public:
+  public:
     explicit Tweens(const Clock& clock) : clock_(clock) {}
 
     TweenId to(const std::shared_ptr<DisplayObject>& object, double seconds, TweenTo to,
@@ -39,7 +39,7 @@ public:
 
     static double apply(Ease ease, double t);  // t in [0, 1]
 
-private:
+  private:
     const Clock& clock_;
     struct Tween;
     void start(const std::shared_ptr<Tween>& tween, const DisplayObject& object);

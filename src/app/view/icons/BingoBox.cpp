@@ -14,7 +14,8 @@ constexpr double markerSize = 120;
 
 BingoBox::BingoBox() : rt::Clip(faces) {
     for (int i = 0; i < faces; ++i) {
-        faces_[i] = addChild(rt::Drawing::fromLibrary("Assets/Library/BingoBox_" + std::to_string(i + 1) + ".svg"));
+        faces_[i] =
+            addChild(rt::Drawing::fromLibrary("Assets/Library/BingoBox_" + std::to_string(i + 1) + ".svg"));
     }
     txt = std::make_shared<rt::TextField>();
     txt->setName("txt");

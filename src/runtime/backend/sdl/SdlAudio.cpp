@@ -279,7 +279,8 @@ void SdlAudio::decodeLoop() {
             if (voices_.empty())
                 wake_.wait(lock, woken);
             else
-                wake_.wait_for(lock, std::chrono::duration<double, std::milli>(std::max(sleepMs, minSleepMs)), woken);
+                wake_.wait_for(lock, std::chrono::duration<double, std::milli>(std::max(sleepMs, minSleepMs)),
+                               woken);
         }
     }
 }

@@ -73,7 +73,7 @@ class SdlAudio : public AudioBackend {
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::unordered_map<VoiceId, std::shared_ptr<Voice>> voices_;  // guarded by mutex_
-    std::vector<SilentVoice> silent_;                              // guarded by mutex_; to measure
+    std::vector<SilentVoice> silent_;                             // guarded by mutex_; to measure
     bool quit_ = false;
     VoiceId next_ = 1;
     std::uint64_t added_ = 0;  // guarded by mutex_; counts voices handed to the decoder

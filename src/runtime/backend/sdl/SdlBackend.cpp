@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "BuildInfo.h"
 #include "runtime/app/Application.h"
@@ -66,13 +66,15 @@ std::string keyName(SDL_Keycode key) {
 // Whether the renderer draws through a GL driver that is itself a software rasterizer.
 bool rasterizesGlInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
     if (!name) return false;
     std::string lower = reinterpret_cast<const char*>(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
         if (lower.find(soft) != std::string::npos) return true;
     return false;
@@ -166,7 +168,8 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
     fit();
     auto audio = std::make_unique<SdlAudio>();
     if (!audio->deviceOpen())
-        log("No sound output (" + (audio->deviceError().empty() ? std::string("no audio device") : audio->deviceError()) +
+        log("No sound output (" +
+            (audio->deviceError().empty() ? std::string("no audio device") : audio->deviceError()) +
             "): sounds play silently");
     audio_ = std::move(audio);
     SDL_StartTextInput();
@@ -389,8 +392,9 @@ void SdlBackend::run(Runtime& runtime) {
         if (auto due = runtime.timers().nextDue()) next = std::min(next, *due);
         double timeout = next - clock_.nowMs();
         if (timeout <= 0) continue;
-        const bool woke = std::isinf(timeout) ? SDL_WaitEvent(&e) == 1
-                                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout))) == 1;
+        const bool woke = std::isinf(timeout)
+                              ? SDL_WaitEvent(&e) == 1
+                              : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout))) == 1;
         if (!beats) runtime.skipMissedBeats();
         if (woke) handle(runtime, e);
     }

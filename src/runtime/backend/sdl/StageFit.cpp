@@ -26,7 +26,7 @@ StageFit StageFit::of(int pixelW, int pixelH, double stageW, double stageH) {
 
 double StageFit::stageHeightFor(int pixelW, int pixelH, double stageW) {
     double aspect = pixelW > 0 && pixelH >= pixelW * leastPortrait ? static_cast<double>(pixelH) / pixelW
-                                                                     : portraitAspect;
+                                                                   : portraitAspect;
     return std::round(stageW * aspect);
 }
 

@@ -7,7 +7,8 @@ namespace rt {
 int TouchPoints::down(std::int64_t finger) {
     if (auto known = find(finger)) return *known;
     int number = 1;
-    while (std::any_of(points_.begin(), points_.end(), [number](const auto& p) { return p.second == number; }))
+    while (
+        std::any_of(points_.begin(), points_.end(), [number](const auto& p) { return p.second == number; }))
         ++number;
     points_[finger] = number;
     return number;
