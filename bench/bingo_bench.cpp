@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppInfo.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "app/view/BingoView.h"
@@ -34,7 +35,7 @@ struct Harness {
     rt::Runtime runtime;
     std::shared_ptr<BingoView> view;
 
-    Harness() : backend(options()), runtime(backend, 600, 1000) {
+    Harness() : backend(options()), runtime(backend, 600, 1000, appDescription()) {
         Model::stg = runtime.stagePtr();
         Device::Width = 600;
         Device::Height = 1000;

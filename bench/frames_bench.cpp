@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Bitmap.h"
@@ -126,7 +127,7 @@ struct Harness {
     Scene scene;
 
     explicit Harness(bool animate)
-        : backend(options()), runtime(backend, 600, 1000), scene(buildScene(animate)) {
+        : backend(options()), runtime(backend, 600, 1000, appDescription()), scene(buildScene(animate)) {
         // Loads, first rasters and glyph caches are not what is measured.
         backend.advance(1000);
         backend.resetStats();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "app/view/RideView.h"
@@ -38,7 +39,7 @@ struct Harness {
     rt::Runtime runtime;
     std::shared_ptr<RideView> view;
 
-    Harness() : backend(options()), runtime(backend, 600, 1000) {
+    Harness() : backend(options()), runtime(backend, 600, 1000, appDescription()) {
         Model::stg = runtime.stagePtr();
         Device::Width = 600;
         Device::Height = 1000;
