@@ -5,11 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "BenchSupport.h"
 #include "app/AppInfo.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
@@ -23,13 +22,6 @@ namespace {
 constexpr int changeFrames = 60;  // the fade-out second and the fade-in second
 constexpr int changes = 5;
 
-std::string readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Harness {
     rt::HeadlessBackend backend;
     rt::Runtime runtime;
@@ -39,7 +31,8 @@ struct Harness {
         Model::stg = runtime.stagePtr();
         Device::Width = 600;
         Device::Height = 1000;
-        Model::setContent(Model::parse(readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
+        Model::setContent(
+            Model::parse(bench::readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
         Model::currentView = "bingoView";
         view = std::make_shared<BingoView>();
         runtime.stage().addChild(view);
@@ -54,15 +47,7 @@ struct Harness {
         Model::stg.reset();
     }
 
-    static rt::HeadlessBackend::Options options() {
-        rt::HeadlessBackend::Options o;
-        o.appDir = ABCPLAY_SOURCE_DIR;
-        o.dataDir = "/tmp";
-        o.seed = 1;
-        o.renderFrames = true;
-        o.sink = [](const std::string&) {};
-        return o;
-    }
+    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(true); }
 };
 
 void BM_BingoQuestionChangeFrame(benchmark::State& state) {

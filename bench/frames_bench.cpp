@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AppInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
@@ -27,13 +26,6 @@
 namespace {
 
 const char* const drawings[] = {"ant", "apple", "avocado", "ball", "banana", "bear", "cake", "car"};
-
-std::string readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Scene {
     std::shared_ptr<rt::Container> root = std::make_shared<rt::Container>();
@@ -88,7 +80,7 @@ Scene buildScene(bool animate) {
     }
     for (int i = 0; i < 8; ++i) {
         auto drawing = std::make_shared<rt::Drawing>();
-        drawing->loadSvg(readText(appDir + "/Assets/Images/WordImages/" + drawings[i] + ".svg"));
+        drawing->loadSvg(bench::readText(appDir + "/Assets/Images/WordImages/" + drawings[i] + ".svg"));
         drawing->setX(40 + (i % 4) * 130);
         drawing->setY(150 + (i / 4) * 400);
         rt::DisplayObject* sized = drawing.get();
@@ -134,15 +126,7 @@ struct Harness {
     }
     ~Harness() { runtime.stage().removeChildren(); }
 
-    static rt::HeadlessBackend::Options options() {
-        rt::HeadlessBackend::Options o;
-        o.appDir = ABCPLAY_SOURCE_DIR;
-        o.dataDir = "/tmp";
-        o.seed = 1;
-        o.renderFrames = true;
-        o.sink = [](const std::string&) {};
-        return o;
-    }
+    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(true); }
 };
 
 void reportFrames(benchmark::State& state, const rt::HeadlessBackend::FrameStats& s) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AppInfo.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
@@ -80,14 +81,7 @@ struct Game {
         Model::stg.reset();
     }
 
-    static rt::HeadlessBackend::Options options() {
-        rt::HeadlessBackend::Options o;
-        o.appDir = ABCPLAY_SOURCE_DIR;
-        o.dataDir = "/tmp";
-        o.seed = 1;
-        o.sink = [](const std::string&) {};
-        return o;
-    }
+    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(false); }
 
     // A child at work: every few frames the gun whose balloon is about to pass it fires (a burst),
     // now and then another one (a miss), through the stage's pointer input.

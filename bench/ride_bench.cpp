@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AppInfo.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
@@ -27,13 +26,6 @@ constexpr int driveFrames = 193;
 // The last item leaves 7.5 s after the stop and flies for a second.
 constexpr int scatterFrames = 255;
 
-std::string readText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Harness {
     rt::HeadlessBackend backend;
     rt::Runtime runtime;
@@ -43,7 +35,8 @@ struct Harness {
         Model::stg = runtime.stagePtr();
         Device::Width = 600;
         Device::Height = 1000;
-        Model::setContent(Model::parse(readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
+        Model::setContent(
+            Model::parse(bench::readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
         Model::currentView = "rideView";
         view = std::make_shared<RideView>();
         runtime.stage().addChild(view);
@@ -58,15 +51,7 @@ struct Harness {
         Model::stg.reset();
     }
 
-    static rt::HeadlessBackend::Options options() {
-        rt::HeadlessBackend::Options o;
-        o.appDir = ABCPLAY_SOURCE_DIR;
-        o.dataDir = "/tmp";
-        o.seed = 1;
-        o.renderFrames = true;
-        o.sink = [](const std::string&) {};
-        return o;
-    }
+    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(true); }
 };
 
 void reportFrames(benchmark::State& state, const rt::HeadlessBackend::FrameStats& s) {
