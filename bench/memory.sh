@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Resident memory of the real app on the headless driver: after the main menu, after opening the
-# letter slides, and after each of three slides -> grid -> slides round trips. Prints one line per
+# letter slides, and after each of eight slides -> grid -> slides round trips (enough for a bounded
+# cache filling up to show its plateau; TRIPS=N for another count). Prints one line per
 # point: "NAME rss_kb=N peak_kb=N" (current and peak resident set from /proc).
 # Usage: bench/memory.sh [DRIVER] (default build/bench/abcplay-driver, a release build).
 set -euo pipefail
@@ -30,8 +31,9 @@ point() {
 
 point menu "wait 3500"
 point slides $'tap menu_1\nwait 1500\ntap grid_0\nwait 1500\nswipe left\nwait 1200\nswipe left\nwait 1200'
-for trip in 1 2 3; do
-    point "round_trip_$trip" $'tap displayLetterBox\nwait 1000\ntap grid_'$((trip * 5))$'\nwait 1500\nswipe left\nwait 1200'
+trips=${TRIPS:-8}
+for trip in $(seq 1 "$trips"); do
+    point "round_trip_$trip" $'tap displayLetterBox\nwait 1000\ntap grid_'$((trip * 5 % 26))$'\nwait 1500\nswipe left\nwait 1200'
 done
 printf 'quit\n' >&"${APP[1]}"
 wait "$pid" 2>/dev/null || true

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -15,8 +16,10 @@
 #include "app/view/AlphabetsView.h"
 #include "app/view/icons/ObjectBox.h"
 #include "fixtures/letters/LettersAppDir.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/Image.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -809,6 +812,125 @@ TEST_F(AlphabetsViewTest, EveryTextAChildReadsIsInTheChildrensFont) {
         }
     }
     for (const char* shown : {"A", "pple", "a fruit", "B"}) EXPECT_TRUE(texts.count(shown)) << shown;
+}
+
+// 26 letters, each slide with the fixture's picture of A and its name as the touch sound.
+std::string pictureLetters() {
+    std::string xml = "<App><Language>English</Language><AlphabetDataRoot>";
+    for (int i = 0; i < 26; ++i) {
+        xml += "<Letter id=\"" + std::to_string(i + 1) + "\"><Name>" + std::string(1, char('A' + i)) +
+               "</Name><ImageUrl>Letters/A.png</ImageUrl><Audios><AudioLetter>Letters/A_name.mp3"
+               "</AudioLetter></Audios></Letter>";
+    }
+    return xml + "</AlphabetDataRoot></App>";
+}
+
+// Watches the letter slides' pictures: which slides show one, and whether pictures once shown
+// have been freed.
+class SlidePictures {
+  public:
+    explicit SlidePictures(LetterScreen& s) : s_(s) {}
+
+    std::shared_ptr<ObjectBox> slide(int k) { return s_.find<ObjectBox>("letter_" + std::to_string(k)); }
+    // Slides showing a picture now; every picture seen is remembered.
+    std::set<int> shown() {
+        std::set<int> out;
+        for (int k = 0; k < 26; ++k) {
+            auto box = slide(k);
+            auto bitmap = box ? std::dynamic_pointer_cast<rt::Bitmap>(box->obj) : nullptr;
+            if (!bitmap || !bitmap->image() || !bitmap->parent()) continue;
+            out.insert(k);
+            seen_[k].push_back(bitmap->image());
+        }
+        return out;
+    }
+    // Slides whose earlier pictures someone still holds, besides those showing one now.
+    std::set<int> heldBeyond(const std::set<int>& showing) const {
+        std::set<int> out;
+        for (const auto& [k, images] : seen_) {
+            if (showing.count(k)) continue;
+            for (const auto& image : images)
+                if (!image.expired()) out.insert(k);
+        }
+        return out;
+    }
+    // Steps the move to `destination` frame by frame. Once the strip is within two screens of it,
+    // every slide on screen must show its picture.
+    void followMove(int destination) {
+        const double W = 600;
+        for (int frame = 0; frame < 40; ++frame) {
+            const double x = s_.view->letterContainer->x();
+            if (std::abs(x + destination * W) <= 2 * W) {
+                auto showing = shown();
+                for (int k = 0; k < 26; ++k) {
+                    const double left = x + k * W;
+                    if (left > -W + 1 && left < W - 1) {
+                        EXPECT_TRUE(showing.count(k)) << "slide " << k << " blank at strip x " << x;
+                    }
+                }
+            }
+            s_.rt().advance(1000.0 / 30);
+        }
+    }
+
+  private:
+    LetterScreen& s_;
+    std::map<int, std::vector<std::weak_ptr<rt::Image>>> seen_;
+};
+
+TEST_F(AlphabetsViewTest, LetterSlidesHoldPicturesOnlyAroundTheCurrentOne) {
+    LetterScreen s(LetterScreen::Kind::phone, "data.xml", pictureLetters());
+    SlidePictures pictures(s);
+    s.tap("grid_20");
+    // A long move: the destination and the slides the end of the ease passes slowly are asked
+    // for at its start; the ones flying by in between are not.
+    for (int k : {18, 19, 20, 21}) EXPECT_TRUE(pictures.slide(k)->holdsImage()) << k;
+    for (int k : {5, 10, 15}) EXPECT_FALSE(pictures.slide(k)->holdsImage()) << k;
+    pictures.followMove(20);
+    EXPECT_EQ(pictures.shown(), (std::set<int>{19, 20, 21}));
+    EXPECT_DOUBLE_EQ(s.centreOf("letter_20").x, 300) << "the destination's picture is centred";
+
+    // On to the last letter, then past it: the strip runs back across all of them to the first.
+    for (int next = 21; next <= 25; ++next) {
+        s.view->swipeLettersHandler(-1, 0);
+        pictures.followMove(next);
+        auto showing = pictures.shown();
+        EXPECT_EQ(showing, (std::set<int>{next - 1, next, std::min(next + 1, 25)}));
+        EXPECT_EQ(pictures.heldBeyond(showing), std::set<int>{}) << "far pictures are freed";
+    }
+    s.view->swipeLettersHandler(-1, 0);
+    EXPECT_TRUE(pictures.slide(0)->holdsImage());
+    pictures.followMove(0);
+    auto showing = pictures.shown();
+    EXPECT_EQ(showing, (std::set<int>{0, 1}));
+    EXPECT_EQ(pictures.heldBeyond(showing), std::set<int>{});
+    EXPECT_DOUBLE_EQ(s.centreOf("letter_0").x, 300);
+
+    // Every slide stays where it was, picture or not.
+    for (int k = 0; k < 26; ++k) EXPECT_DOUBLE_EQ(pictures.slide(k)->x(), 600.0 * k + 300) << k;
+
+    // Back to the grid: the slides and their pictures go.
+    s.tap("displayLetterBox");
+    s.rt().advance(100);
+    EXPECT_EQ(pictures.heldBeyond({}), std::set<int>{});
+}
+
+TEST_F(AlphabetsViewTest, ASlideWhosePictureCameBackSpeaksOncePerTap) {
+    LetterScreen s(LetterScreen::Kind::desktop, "data.xml", pictureLetters());
+    SlidePictures pictures(s);
+    s.openLetter(0);
+    for (int d : {-1, -1, 1, 1}) {  // to C, which lets A's picture go, and back to A
+        s.view->swipeLettersHandler(d, 0);
+        s.rt().advance(800);
+        if (s.view->letterId == 2) {
+            EXPECT_FALSE(pictures.slide(0)->holdsImage());
+        }
+    }
+    ASSERT_EQ(pictures.shown(), (std::set<int>{0, 1}));
+    s.rt().clearLines();
+    s.tap("letter_0");
+    EXPECT_EQ(s.playedNarration(), (std::vector<std::string>{"Letters/A_name.mp3", "Letters/A_name.mp3"}))
+        << "the drag handling starts it, the picture's own tap restarts it, as on a first picture";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/time/Tweens.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr rt::Color darkOutline = 0x2b2118;
 constexpr double outlineWidth = 3;
 constexpr double slideSeconds = 0.5;
 constexpr double swipeReleaseMs = 700;
+// A slide on screen this long during a move is one the eye follows: it gets its picture. Those
+// flying past in the fast part of a long move stay blank.
+constexpr double followMs = 60;
 
 // Bytes of the UTF-8 character that starts `text`.
 std::size_t firstCharLength(const std::string& text) {
@@ -122,6 +126,7 @@ void AlphabetsView::initGrid() {
     gridContainer.reset();
     displayLetterBox.reset();
     letterContainer.reset();
+    letterSlides_.clear();
     wordContainer.reset();
     repeatSndBtn.reset();
     removeUpcoming();
@@ -251,13 +256,15 @@ void AlphabetsView::addLetters(int i) {
     letterContainer->setName("letterContainer");
     letterUpListener_ = 0;
     const double W = Device::Width;
+    letterSlides_.clear();
+    slideSoundArmed_.assign(letterList.size(), false);
+    // Every slide is there from the start; its picture comes when a move brings it near.
     for (std::size_t k = 0; k < letterList.size(); ++k) {
         auto box = std::make_shared<ObjectBox>();
-        box->addImage(Model::text(letterList[k], "ImageUrl"), "centerIt",
-                      Model::text(letterList[k], "Audios/AudioLetter"));
         box->setName("letter_" + std::to_string(k));
         box->setX(W * static_cast<double>(k) + W / 2);
         letterContainer->addChild(box);
+        letterSlides_.push_back(box);
     }
     letterContainer->setY(appLogo->height() + 150);
     addChild(letterContainer);
@@ -284,11 +291,63 @@ void AlphabetsView::tweenLetters() {
         tweens.killTweensOf(wordContainer.get());
     }
     tweens.killTweensOf(letterContainer.get());
-    tweens.to(letterContainer, slideSeconds, {.x = -letterId * Device::Width}, rt::Ease::standard,
+    const double toX = -letterId * Device::Width;
+    loadPicturesForMove(letterContainer->x(), toX);
+    tweens.to(letterContainer, slideSeconds, {.x = toX}, rt::Ease::standard,
               guard([this] { onLettersTweenFinish(); }));
 }
 
+// Which slides the move shows long enough is worked out from its ease: near the end of a long move
+// the slides before the destination pass slowly, in the fast part they fly by. Slides on screen
+// now keep what they have until the move ends.
+void AlphabetsView::loadPicturesForMove(double fromX, double toX) {
+    const double W = Device::Width;
+    const std::size_t n = letterSlides_.size();
+    if (n == 0 || W <= 0) return;
+    auto onScreen = [W](double stripX, std::size_t k) {
+        const double left = stripX + W * static_cast<double>(k);
+        return left > -W + 0.5 && left < W - 0.5;
+    };
+    constexpr int steps = 100;
+    const double stepMs = slideSeconds * 1000 / steps;
+    std::vector<double> shownMs(n, 0);
+    for (int s = 0; s < steps; ++s) {
+        const double x = fromX + (toX - fromX) * rt::Tweens::apply(rt::Ease::standard, (s + 0.5) / steps);
+        // Only the two pages around -x can overlap the screen.
+        const double first = std::floor(-x / W);
+        for (double k = first; k <= first + 1; ++k) {
+            if (k >= 0 && k < static_cast<double>(n) && onScreen(x, static_cast<std::size_t>(k)))
+                shownMs[static_cast<std::size_t>(k)] += stepMs;
+        }
+    }
+    const auto destination = static_cast<std::size_t>(std::max(0.0, -toX / W + 0.5));
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool near = k + 1 >= destination && k <= destination + 1;
+        const bool shown = near || shownMs[k] >= followMs;
+        if (shown || !onScreen(fromX, k)) holdPicture(k, shown);
+    }
+}
+
+void AlphabetsView::keepPicturesNear(std::size_t current) {
+    for (std::size_t k = 0; k < letterSlides_.size(); ++k)
+        holdPicture(k, k + 1 >= current && k <= current + 1);
+}
+
+void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
+    ObjectBox& box = *letterSlides_[k];
+    if (!wanted) {
+        box.dropImage();
+        return;
+    }
+    if (box.holdsImage()) return;
+    const auto& letter = letterList[k];
+    box.addImage(Model::text(letter, "ImageUrl"), "centerIt",
+                 slideSoundArmed_[k] ? std::string() : Model::text(letter, "Audios/AudioLetter"));
+    slideSoundArmed_[k] = true;
+}
+
 void AlphabetsView::onLettersTweenFinish() {
+    keepPicturesNear(static_cast<std::size_t>(letterId));
     addCurrentDisplayLetterBox();
     addWords();
     wordContainer->addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event& e) { startWordSwap(e); }));

@@ -102,10 +102,19 @@ class AlphabetsView : public Screen {
     // The offsets of the drag that this release ends; false when no drag was in progress.
     bool dragOffsets(const rt::Event& event, int& offsetX, int& offsetY);
     void onUpcomingTap();
+    // Letter slides hold their pictures only near the current one (their pixels are the bulk of
+    // the screen's memory): a move loads what it will show long enough to be seen, its end lets
+    // go of all but the current slide and its neighbours.
+    void loadPicturesForMove(double fromX, double toX);
+    void keepPicturesNear(std::size_t current);
+    void holdPicture(std::size_t k, bool wanted);
     void listenOnStage(const char* type, rt::ListenerId& id, void (AlphabetsView::*handler)(rt::Event&));
     void stopListeningOnStage(rt::ListenerId& id);
 
     std::shared_ptr<rt::DisplayObject> background_;
+    std::vector<std::shared_ptr<ObjectBox>> letterSlides_;
+    // The touch sound is armed with a slide's first picture, once.
+    std::vector<bool> slideSoundArmed_;
     rt::ListenerId swipeListener_ = 0;
     rt::ListenerId stageUpListener_ = 0;
     rt::ListenerId letterUpListener_ = 0;

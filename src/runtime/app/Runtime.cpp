@@ -5,6 +5,9 @@
 #include <cassert>
 #include <deque>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "runtime/app/Application.h"
 #include "runtime/app/WorkerPool.h"
@@ -16,6 +19,17 @@ namespace rt {
 namespace {
 // Read by worker and audio threads that may outlive a test's runtime, hence atomic.
 std::atomic<Runtime*> active = nullptr;
+
+// Pictures are decoded on the workers and freed on the app thread. glibc raises its mmap threshold
+// to the size of the first large block freed, so later picture buffers come from the threads'
+// heaps, which fragment and seldom shrink: resident memory crept up with every visit to the letter
+// slides. A fixed threshold keeps each block of 128 KB or more in a mapping of its own, given back
+// whole when it is freed (a few page faults per picture decoded).
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 }  // namespace
 
 struct Poster::Queue {
@@ -36,6 +50,7 @@ Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight, cons
     : platform_(platform), timers_(platform.clock()), tweens_(platform.clock()) {
     poster_.queue_ = std::make_shared<Poster::Queue>();
     poster_.queue_->platform = &platform;
+    keepLargeBlocksMapped();
     FontLibrary::shared().setFaces(app.fonts);
     assert(!active.load());
     active = this;

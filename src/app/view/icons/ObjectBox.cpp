@@ -267,6 +267,24 @@ void ObjectBox::removeImage() {
     if (marker) marker->setVisible(false);
 }
 
+void ObjectBox::dropImage() {
+    if (loader_) loader_->close();
+    loader_.reset();
+    svgService_.reset();
+    if (imgLoader) removeChild(imgLoader.get());
+    if (drawing_) removeChild(drawing_.get());
+    if (svg) removeChild(svg.get());
+    if (fadedObj && (fadedObj == obj || fadedObj == svg)) fadedObj.reset();
+    imgLoader.reset();
+    obj.reset();
+    drawing_.reset();
+    svg.reset();
+}
+
+bool ObjectBox::holdsImage() const {
+    return imgLoader || svgService_ || drawing_;
+}
+
 void ObjectBox::addObject(pugi::xml_node question, pugi::xml_node letter, const std::string& alignTokens,
                           const std::string& sound, double boxId, double width, double height, bool percent,
                           bool keepRatio, double mx, double my) {

@@ -78,6 +78,11 @@ class ObjectBox : public rt::Clip {
     void fadeInObject(const std::shared_ptr<rt::DisplayObject>& target);
     void fadeOutObject();
     void removeImage();
+    // Lets the picture go, and any load of it still under way, so that its pixels and textures are
+    // freed; what addImage was given stays, its touch sound too. A later addImage loads it again.
+    void dropImage();
+    // A picture is shown, or on its way, or failed to arrive.
+    bool holdsImage() const;
     void playSound(const rt::Event* event = nullptr);
 
     // The font a font type of addText stands for.
