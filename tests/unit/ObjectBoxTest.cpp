@@ -8,9 +8,11 @@
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "app/view/icons/ObjectBox.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Drawing.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/Image.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -166,6 +168,44 @@ TEST_F(ObjectBoxTest, ADrawingIsNotMovedButCentredInTheBoxFadedInAndAnnounced) {
     b->removeImage();
     EXPECT_EQ(b->getChildIndex(b->svg.get()), -1);
     EXPECT_DOUBLE_EQ(b->width(), 400);
+}
+
+TEST_F(ObjectBoxTest, ADroppedPictureIsFreedALoadUnderWayNeverArrivesAndAddImageBringsItBack) {
+    for (const char* picture : {"AppImages/App1.png", "Test/box.svg"}) {
+        SCOPED_TRACE(picture);
+        added_ = 0;
+        // The shown picture: the bitmap's pixels or the drawing.
+        auto shown = [](ObjectBox& b) -> std::weak_ptr<const void> {
+            if (auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(b.obj)) return bitmap->image();
+            return b.svg;
+        };
+        auto b = box();
+        b->addImage(picture, "centerIt", "Sounds/tap.mp3");
+        runtime_.advance(100);
+        ASSERT_EQ(added_, 1);
+        std::weak_ptr<const void> first = shown(*b);
+        ASSERT_FALSE(first.expired());
+
+        b->dropImage();
+        EXPECT_FALSE(b->holdsImage());
+        EXPECT_TRUE(first.expired()) << "nothing keeps the picture";
+        EXPECT_DOUBLE_EQ(b->width(), 0);
+        EXPECT_EQ(b->snd, "Sounds/tap.mp3") << "the touch sound stays";
+
+        // Dropped while on its way: it never shows.
+        b->addImage(picture, "centerIt");
+        EXPECT_TRUE(b->holdsImage());
+        b->dropImage();
+        runtime_.advance(100);
+        EXPECT_EQ(added_, 1);
+        EXPECT_DOUBLE_EQ(b->width(), 0);
+
+        b->addImage(picture, "centerIt");
+        runtime_.advance(100);
+        EXPECT_EQ(added_, 2);
+        EXPECT_GT(b->width(), 0);
+        EXPECT_FALSE(shown(*b).expired());
+    }
 }
 
 TEST_F(ObjectBoxTest, FailuresAreLoggedOnceAndNeverAnnounced) {
