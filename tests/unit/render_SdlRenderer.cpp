@@ -244,6 +244,32 @@ TEST(SdlRenderer, AStillLayerLooksTheSameComposedOnceAndFollowsItsChildren) {
     }
 }
 
+// Tiles laid edge to edge, at a window scale that puts their edges between pixels, must meet:
+// a background showed a line of what lay beneath it where two rows of tiles met.
+TEST(SdlRenderer, ScaledTilesMeetWithoutAGap) {
+    TestRuntime t;
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached ? "composed once" : "drawn one by one");
+        Target target(706.0 / 600);
+        auto layer = std::make_shared<rt::Container>();
+        auto picture = rt::Image::blank(37, 37);
+        SDL_FillRect(picture->surface(), nullptr, SDL_MapRGBA(picture->surface()->format, 20, 90, 200, 255));
+        for (double y = -100; y < 1000; y += 37)
+            for (double x = -100; x < 600; x += 37) {
+                auto tile = std::make_shared<rt::Bitmap>(picture);
+                tile->setX(x);
+                tile->setY(y);
+                layer->addChild(tile);
+            }
+        layer->setCacheAsBitmap(cached);
+        target.frame(*layer);
+        int gaps = 0;
+        for (int y = 0; y < 1000 * 706 / 600; y += 1)
+            for (int x = 0; x < 706; x += 7) gaps += target.at(x, y) != 0x145ac8u;
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
 TEST(SdlRenderer, AStillLayerNoLongerDrawnLetsItsPictureGo) {
     TestRuntime t;
     Target target;

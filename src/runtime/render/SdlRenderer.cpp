@@ -350,7 +350,13 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
             SDL_RenderCopy(renderer_, texture, nullptr, &exact);
             return;
         }
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        // Scaled: edges at the nearest pixel boundaries, so that pictures laid edge to edge meet
+        // (SDL's own conversion cuts position and size apart and leaves gaps).
+        const int x0 = int(std::lround(c.x - w / 2)), y0 = int(std::lround(c.y - h / 2));
+        const int x1 = int(std::lround(c.x + w / 2)), y1 = int(std::lround(c.y + h / 2));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopy(renderer_, texture, nullptr, &snapped);
     } else {
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
     }
