@@ -177,6 +177,11 @@ bool Main::openScreen(int menuId) {
     addChild(view);
     current_ = view;
     currentId_ = menuId;
+    // Hidden only once the screen's own background is there, so that nothing shows through it.
+    if (view->coversStage()) showMenu(false);
+    view->addEventListener(Screen::COVERED, guard([this, screen = view.get()](rt::Event&) {
+                               if (current_.get() == screen) showMenu(false);
+                           }));
     Model::currentView = kind->name;
     view->addEventListener("HOME_CLICK", guard([this](rt::Event&) { onHome(); }));
     view->addEventListener("START_CLICK", [](rt::Event&) {});
@@ -191,6 +196,19 @@ void Main::closeScreen() {
     if (current_) removeChild(current_.get());
     current_.reset();
     currentId_ = 0;
+    showMenu(true);
+}
+
+// The menu under a screen that covers the stage is not drawn: each of the screen's frames would
+// otherwise draw it too, only to paint over it.
+void Main::showMenu(bool shown) {
+    for (rt::DisplayObject* part :
+         {static_cast<rt::DisplayObject*>(background_.get()), static_cast<rt::DisplayObject*>(logo_.get()),
+          static_cast<rt::DisplayObject*>(titleBox_.get()),
+          static_cast<rt::DisplayObject*>(menuBar_.get())}) {
+        if (part) part->setVisible(shown);
+    }
+    for (const auto& box : menuBoxes_) box->setVisible(shown);
 }
 
 void Main::onHome() {

@@ -48,6 +48,7 @@ class Main : public rt::Container {
     // False when no screen kind has that menu id.
     bool openScreen(int menuId);
     void closeScreen();
+    void showMenu(bool shown);
     void onMenuSelect(rt::Event& event);
     void onHome();
     void onRelearn();

@@ -167,10 +167,13 @@ TEST(ShellTest, ScreensOpenOnceComeHomeAndTakeTheBackKey) {
     EXPECT_FALSE(shell.runtime.hasEvent("exit"));
 }
 
-// A stand-in screen: counts its back presses, or fails them.
+// A stand-in screen: counts its back presses, or fails them; with the app's background it covers
+// the stage as the real screens do.
 class FakeScreen : public Screen {
   public:
-    FakeScreen(int menuId, bool failing) : menuId(menuId), failing(failing) {}
+    FakeScreen(int menuId, bool failing, bool covering = false) : menuId(menuId), failing(failing) {
+        if (covering) addBackground();
+    }
     bool onBack() override {
         ++backs;
         return !failing;
@@ -187,7 +190,7 @@ class ShellScreens : public ::testing::Test {
         const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};
         for (int id = 1; id <= 4; ++id) {
             kinds_.push_back({id, names[id - 1], [this, id] {
-                                  auto s = std::make_shared<FakeScreen>(id, failing_);
+                                  auto s = std::make_shared<FakeScreen>(id, failing_, covering_);
                                   built_.push_back(s);
                                   return s;
                               }});
@@ -208,7 +211,33 @@ class ShellScreens : public ::testing::Test {
     }
     std::vector<std::shared_ptr<FakeScreen>> built_;
     bool failing_ = false;
+    bool covering_ = false;
 };
+
+// The menu is not drawn under a screen that covers it, nor do taps reach it.
+TEST_F(ShellScreens, AScreenCoveringTheStageHidesTheMenuUntilItCloses) {
+    covering_ = true;
+    Shell shell("english", 1200, 1920, &kinds_);
+    auto shown = [&shell] {
+        int n = 0;
+        for (const auto& part : shell.main->children()) n += part->visible();
+        return n;
+    };
+    const int menuParts = shown();
+    tapEntry(shell, 2);
+    ASSERT_EQ(built_.size(), 1u);
+    auto screen = built_[0];
+    shell.runtime.settle();
+    ASSERT_TRUE(screen->coversStage());
+    EXPECT_EQ(shown(), 1) << "only the screen is drawn";
+    tapEntry(shell, 3);
+    EXPECT_EQ(built_.size(), 1u) << "a hidden entry takes no tap";
+
+    screen->dispatchEvent("HOME_CLICK");
+    EXPECT_EQ(shown(), menuParts);
+    tapEntry(shell, 3);
+    EXPECT_EQ(built_.size(), 2u);
+}
 
 TEST_F(ShellScreens, EachEntryOpensItsKindOnTopAndRecordsTheScreenName) {
     const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};

@@ -57,10 +57,7 @@ int sign(double v) {
 AlphabetsView::AlphabetsView() {
     letterSound = std::make_shared<SoundPlayer>();
 
-    auto bg = std::make_shared<BackGround>();
-    addChild(bg);
-    bg->init(Model::imgPath + Model::rootText("AppBackgroundImage"));
-    background_ = bg;
+    background_ = addBackground();
 
     appLogo = std::make_shared<AppLogo>();
     appLogo->setName("appLogo");

@@ -54,4 +54,6 @@ void BackGround::tileLoaded() {
             nextY_ = tile->y() + h;
         }
     }
+    covered_ = true;
+    dispatchEvent(rt::Event::COMPLETE);
 }

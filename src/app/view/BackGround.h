@@ -18,6 +18,8 @@ class BackGround : public rt::Container {
     void init(const std::string& path);
 
     const std::string& path() const { return path_; }
+    // Whether the tiles are in place; Event::COMPLETE is sent when they are.
+    bool coversStage() const { return covered_; }
 
   private:
     void tileLoaded();
@@ -25,4 +27,5 @@ class BackGround : public rt::Container {
     std::string path_;
     double nextX_ = -100, nextY_ = -100;
     std::shared_ptr<rt::ImageLoader> loader_;
+    bool covered_ = false;
 };

@@ -96,10 +96,7 @@ BingoView::BingoView()
     : snd(std::make_shared<SoundPlayer>()),
       snd2(std::make_shared<SoundPlayer>()),
       bgSnd(std::make_shared<SoundPlayer>()) {
-    auto tiler = std::make_shared<BackGround>();
-    addChild(tiler);
-    tiler->init(Model::imgPath + Model::rootText("AppBackgroundImage"));
-    background = tiler;
+    background = addBackground();
 
     introBg = std::make_shared<IntroBg>();
     introBg->setName("introBg");

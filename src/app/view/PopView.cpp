@@ -40,10 +40,7 @@ PopView::PopView()
     : snd(std::make_shared<SoundPlayer>()),
       snd2(std::make_shared<SoundPlayer>()),
       bgSnd(std::make_shared<SoundPlayer>()) {
-    auto bg = std::make_shared<BackGround>();
-    addChild(bg);
-    bg->init(Model::imgPath + Model::rootText("AppBackgroundImage"));
-    background_ = bg;
+    background_ = addBackground();
 
     appLogo = std::make_shared<AppLogo>();
     appLogo->setName("appLogo");

@@ -83,9 +83,7 @@ RideView::RideView() {
     for (auto* hidden : {rideStar.get(), static_cast<rt::DisplayObject*>(replayBtn.get()), thanksIcon.get()})
         hidden->setVisible(false);
 
-    background_ = std::make_shared<BackGround>();
-    addChild(background_);
-    background_->init(Model::imgPath + Model::rootText("AppBackgroundImage"));
+    background_ = addBackground();
     appLogo = std::make_shared<AppLogo>();
     appLogo->setName("appLogo");
     appLogo->setScaleX(0.5);
