@@ -38,9 +38,10 @@ soak: setup
 
 bench: setup
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/bench -j$(JOBS) --target benchmarks abcplay-driver
+	cmake --build build/bench -j$(JOBS) --target benchmarks abcplay-driver abcplay
 	for b in build/bench/bench/bench_*; do $$b; done
 	bash bench/memory.sh build/bench/abcplay-driver
+	bash bench/slide_cpu.sh build/bench/abcplay
 
 content:
 	bash tools/content/make-all.sh

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -16,6 +17,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/AudioBackend.h"
+#include "runtime/backend/sdl/GpuProbe.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/SdlRenderer.h"
@@ -25,8 +27,11 @@ namespace rt {
 namespace {
 
 constexpr double portraitAspect = 5.0 / 3.0;  // height over width
-// Without working vsync an animating scene would spin; frames are then spaced at least this far.
-constexpr double minFrameMs = 1000.0 / 120.0;
+// Frames are spaced at least this far even where the present waits for the display's refresh:
+// a vsync that does not wait (a hidden window, some drivers) would let an animating scene spin.
+constexpr double minVsyncFrameMs = 1000.0 / 120.0;
+// A display's refresh when it does not tell.
+constexpr int defaultRefreshHz = 60;
 
 // Stands in before the device opens and once it is closed at shutdown: voices are
 // silent and report nothing, since nobody is left to hear about them.
@@ -78,6 +83,39 @@ bool rasterizesGlInSoftware(SDL_Renderer* renderer) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
         if (lower.find(soft) != std::string::npos) return true;
     return false;
+}
+
+// SDL's software renderer, drawing straight into the window's shared memory: left to itself SDL
+// passes those pixels through a GL texture, which loads the whole GL stack for a copy (without a
+// GPU, a software rasterizer of some 60 MB).
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+    // Only X11 has a window framebuffer of its own in every SDL 2 release.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::string(video) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Accelerated GL where the machine has a GPU, SDL's software renderer where it has none; a
+// renderer named in SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!named && !GpuProbe::hasGpu()) {
+        if (SDL_Renderer* soft = createSoftwareRenderer(window)) return soft;
+    }
+#endif
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !named && rasterizesGlInSoftware(renderer)) {
+        // GL over a software rasterizer costs about twice SDL's own one.
+        SDL_DestroyRenderer(renderer);
+        renderer = createSoftwareRenderer(window);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    return renderer;
 }
 
 bool holdsAssets(const std::filesystem::path& dir) {
@@ -148,18 +186,21 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
         return;
     }
     SDL_SetWindowMinimumSize(window_, 150, 250);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterizesGlInSoftware(renderer_)) {
-        // Without a GPU, GL is a software rasterizer that costs about twice SDL's own one.
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    renderer_ = createRenderer(window_);
     if (!renderer_) {
         error_ = SDL_GetError();
         return;
     }
+    // Without vsync nothing holds the loop to the display: frames beyond its refresh would never
+    // be seen, so they are not drawn.
+    SDL_RendererInfo info;
+    // SDL's software renderer claims vsync but presents at once.
+    const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_DisplayMode mode;
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                          : defaultRefreshHz;
+    minFrameMs_ = vsync ? minVsyncFrameMs : 1000.0 / hz;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     stageW_ = app.stageWidth;
@@ -172,10 +213,20 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
             (audio->deviceError().empty() ? std::string("no audio device") : audio->deviceError()) +
             "): sounds play silently");
     audio_ = std::move(audio);
+    if (const char* path = std::getenv("ABCPLAY_FRAME_LOG"); path && *path) {
+        frameLog_ = std::fopen(path, "w");
+        SDL_RendererInfo info;
+        if (!frameLog_) {
+            log(std::string("Frame log not opened: ") + path);
+        } else if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            std::fprintf(frameLog_, "renderer=%s\n", info.name);
+        }
+    }
     SDL_StartTextInput();
 }
 
 SdlBackend::~SdlBackend() {
+    if (frameLog_) std::fclose(frameLog_);
     audio_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -367,7 +418,7 @@ void SdlBackend::wake() {
 void SdlBackend::run(Runtime& runtime) {
     if (!ok()) return;
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) setActive(runtime, true);
-    double lastPresent = -minFrameMs;
+    double lastFrame = -minFrameMs_;
     SDL_Event e;
     while (!quit_) {
         while (!quit_ && SDL_PollEvent(&e)) handle(runtime, e);
@@ -376,12 +427,23 @@ void SdlBackend::run(Runtime& runtime) {
         if (quit_) break;
 
         if (redraw_ || DisplayObject::changeSerial() != drawnSerial_) {
-            double wait = lastPresent + minFrameMs - clock_.nowMs();
-            if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
+            const double wait = lastFrame + minFrameMs_ - clock_.nowMs();
+            if (wait > 0) {
+                SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
+                // The frame shows the scene as it is when drawn, not as it was before the wait.
+                runtime.pump();
+                if (quit_) break;
+            }
+            lastFrame = clock_.nowMs();
             drawnSerial_ = DisplayObject::changeSerial();
             redraw_ = false;
-            draw(runtime);  // blocks until the display's refresh
-            lastPresent = clock_.nowMs();
+            draw(runtime);  // blocks until the display's refresh where there is vsync
+            if (frameLog_) {
+                // The process's CPU time, every thread's (std::clock on POSIX).
+                const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+                std::fprintf(frameLog_, "frame at_ms=%.2f cpu_ms=%.3f\n", clock_.nowMs(), cpuMs);
+                std::fflush(frameLog_);
+            }
             continue;
         }
 

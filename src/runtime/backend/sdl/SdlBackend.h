@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -88,10 +89,14 @@ class SdlBackend : public Platform {
     bool quit_ = false;
     bool active_ = false;
     bool redraw_ = true;
+    double minFrameMs_ = 1000.0 / 60;  // the least time between two frames
     std::uint64_t drawnSerial_ = 0;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     TouchPoints fingers_;
     std::mt19937_64 rng_{std::random_device{}()};
+    // ABCPLAY_FRAME_LOG names a file that gets a line per frame drawn, for measuring the real
+    // window from outside (bench/slide_cpu.sh).
+    std::FILE* frameLog_ = nullptr;
 };
 
 }  // namespace rt
