@@ -42,6 +42,7 @@ bench: setup
 	for b in build/bench/bench/bench_*; do $$b; done
 	bash bench/memory.sh build/bench/abcplay-driver
 	bash bench/slide_cpu.sh build/bench/abcplay
+	bash bench/wakeups.sh build/bench/abcplay
 
 content:
 	bash tools/content/make-all.sh

@@ -9,41 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-build/bench/abcplay}
 moves=${MOVES:-12}
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install xvfb xdotool)" >&2; exit 2; }
-done
-[[ -x $app ]] || { echo "no app at $app (make bench builds it)" >&2; exit 2; }
-
-work=$(mktemp -d)
-display=
-for n in $(seq 90 140); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-done
-[[ -n $display ]] || { echo "no free X display" >&2; exit 2; }
-Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-apid=
-trap 'kill $apid $xpid 2>/dev/null || true; [[ -n ${KEEP:-} ]] || rm -rf "$work"; [[ -z ${KEEP:-} ]] || echo "kept $work" >&2' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-ABCPLAY_FRAME_LOG=$work/frames SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
-    "$app" --data-dir "$work/data" >"$work/app.log" 2>&1 &
-apid=$!
-window=$(xdotool search --sync --name "ABC Play" | head -1)
-read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$window" |
-    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
-# Taps at stage points (the stage is 600 wide and fills the window's width).
-tap() { xdotool mousemove "$((wx + $1 * ww / 600))" "$((wy + $2 * ww / 600))" click 1; }
-
-sleep 4            # the splash and its jingle, then the menu
-tap 300 694        # "Learn Letters"
-sleep 2.5
-tap 60 150         # the first letter of the grid
-sleep 3            # its slide arrives and is narrated
+# shellcheck source=bench/RealWindow.sh
+source bench/RealWindow.sh
+frames=$work/frames
+real_window_start "$app" ABCPLAY_FRAME_LOG="$frames"
+open_slides
+sleep 3  # its slide arrives and is narrated
 
 xticks() { awk '{print $14 + $15}' "/proc/$xpid/stat"; }
-start_line=$(wc -l <"$work/frames")
+start_line=$(wc -l <"$frames")
 x0=$(xticks)
 for _ in $(seq "$moves"); do
     xdotool key Right
@@ -52,8 +26,8 @@ done
 x1=$(xticks)
 kill "$apid"; wait "$apid" 2>/dev/null || true; apid=
 
-renderer=$(grep -m1 '^renderer=' "$work/frames" || true)
-tail -n +"$((start_line + 1))" "$work/frames" | awk -v xms="$(((x1 - x0) * 1000 / $(getconf CLK_TCK)))" \
+renderer=$(grep -m1 '^renderer=' "$frames" || true)
+tail -n +"$((start_line + 1))" "$frames" | awk -v xms="$(((x1 - x0) * 1000 / $(getconf CLK_TCK)))" \
     -v renderer="${renderer:-renderer=?}" '
     /^frame / { split($2, a, "="); split($3, c, "="); t = a[2]; cpu = c[2]
       # A frame drawn within 100 ms of the one before belongs to a move; the first of a move only

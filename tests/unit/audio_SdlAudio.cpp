@@ -48,10 +48,11 @@ class AudioPlatform : public rt::Platform {
 // runtime's queue.
 class Harness {
   public:
-    explicit Harness(const std::string& driver, const std::string& file = "") {
+    explicit Harness(const std::string& driver, const std::string& file = "",
+                     double idleCloseMs = rt::SdlAudio::defaultIdleCloseMs) {
         setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
         if (!file.empty()) setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        audio = std::make_unique<rt::SdlAudio>();
+        audio = std::make_unique<rt::SdlAudio>(idleCloseMs);
         platform.audio_ = audio.get();
         runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);
     }
@@ -156,6 +157,53 @@ TEST(SdlAudioDisk, TwoVoicesMixAtTheirVolumesUnderTheGlobalVolume) {
     EXPECT_NEAR(amplitude(mix, rate, 660, at(0.6), at(0.9)), tone * 0.25 * 0.8, 0.005);
     // Mono sources reach both sides alike.
     EXPECT_FLOAT_EQ(mix[2 * at(0.2)], mix[2 * at(0.2) + 1]);
+}
+
+// SDL's threads of audio output (one per open device), from the kernel's list of this process's.
+int audioThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        n += name.rfind("SDLAudio", 0) == 0;
+    }
+    return n;
+}
+
+// With nothing to play the device closes, and with it SDL's thread that woke the machine for
+// every buffer; the next voice opens it again and is heard whole, at the same rate.
+TEST(SdlAudioDisk, AnIdleDeviceClosesAndTheNextVoiceOpensIt) {
+    std::string out = tempFile("abcplay-idle-");
+    int rate = 0;
+    Harness::Result first, second;
+    double secondStartMs = 0;
+    {
+        Harness h("disk", out, 300);
+        ASSERT_TRUE(h.audio->deviceOpen()) << h.audio->deviceError();
+        rate = h.audio->deviceRate();
+        h.start(audios + "tone05.mp3", 1, first);
+        ASSERT_TRUE(h.pumpUntil([&] { return first.endedMs >= 0; }));
+        EXPECT_FALSE(h.audio->deviceAsleep()) << "kept open a while for the next sound";
+        EXPECT_EQ(audioThreads(), 1);
+        ASSERT_TRUE(h.pumpUntil([&] { return h.audio->deviceAsleep(); }, 2000));
+        EXPECT_EQ(audioThreads(), 0);
+        EXPECT_TRUE(h.audio->deviceOpen()) << "still a device to play on";
+
+        secondStartMs = h.platform.clock_.nowMs();
+        h.start(audios + "tone1.mp3", 1, second);
+        ASSERT_TRUE(h.pumpUntil([&] { return second.endedMs >= 0; }));
+        EXPECT_FALSE(h.audio->deviceAsleep());
+        EXPECT_TRUE(second.errors.empty());
+    }
+    // The disk driver starts its file afresh at each opening: it holds the second voice alone.
+    std::vector<float> mix = readFloats(out);
+    std::filesystem::remove(out);
+    EXPECT_NEAR(second.endedMs - secondStartMs, 1000, 100);
+    Span span = audible(mix);
+    ASSERT_LT(span.first, span.last);
+    EXPECT_NEAR(static_cast<double>(span.last - span.first) / rate, 1.0, 0.01);
+    EXPECT_NEAR(amplitude(mix, rate, 660, span.first + rate / 10, span.last - rate / 10), tone, 0.01);
 }
 
 TEST(SdlAudioDisk, GlobalVolumeZeroSilencesWithoutStopping) {

@@ -13,6 +13,13 @@ bool Mixer::add(Voice* voice) {
     return false;
 }
 
+void Mixer::releaseAll() {
+    for (auto& slot : slots_) {
+        if (Voice* v = slot.exchange(nullptr, std::memory_order_acq_rel))
+            v->released.store(true, std::memory_order_release);
+    }
+}
+
 namespace {
 
 // Adds `count` samples (whole frames) scaled by a gain that moves by `step` every frame, so

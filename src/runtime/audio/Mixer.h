@@ -30,6 +30,8 @@ class Mixer {
 
     // Returns false when every slot is taken.
     bool add(Voice* voice);
+    // Lets go of every voice, setting `released`. Only while no mix can run (no device open).
+    void releaseAll();
     void mix(float* out, std::size_t frames);
 
     void setGlobalVolume(float volume) { global_.store(volume, std::memory_order_relaxed); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/Mp3File.h"
@@ -18,9 +19,12 @@ constexpr double minSleepMs = 5, maxSleepMs = 250, stopPollMs = 20;
 }  // namespace
 
 struct SdlAudio::Voice {
-    Voice(std::string path, int rate) : mix(ringSamples), stream(std::move(path), rate) {}
+    Voice(std::string path, int rate, double startedMs)
+        : mix(ringSamples), stream(path, rate), path(std::move(path)), startedMs(startedMs) {}
     Mixer::Voice mix;
     Mp3Stream stream;
+    std::string path;
+    double startedMs;               // when the app started it, should it have to go on in silence
     bool finishedDecoding = false;  // decoder thread only
     bool loadedReported = false;
     Poster poster;  // of the runtime that started it: the decoder reports through it
@@ -31,24 +35,28 @@ struct SdlAudio::AppSide {
     std::weak_ptr<AppSide> self;  // the owner of the silent voices' timers
 };
 
-SdlAudio::SdlAudio() : app_(std::make_shared<AppSide>()) {
+SdlAudio::SdlAudio(double idleCloseMs) : idleCloseMs_(idleCloseMs), app_(std::make_shared<AppSide>()) {
     app_->self = app_;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         deviceError_ = SDL_GetError();
     } else {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 48000;
-        want.format = AUDIO_F32SYS;
-        want.channels = Mixer::channels;
-        want.samples = 1024;
-        want.callback = &SdlAudio::callback;
-        want.userdata = this;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        SDL_AudioSpec have{};
+        spec_.freq = 48000;
+        spec_.format = AUDIO_F32SYS;
+        spec_.channels = Mixer::channels;
+        spec_.samples = 1024;
+        spec_.callback = &SdlAudio::callback;
+        spec_.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) {
             deviceError_ = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             rate_ = have.freq;
+            // Later openings ask for this rate exactly: the voices' samples are made for it.
+            spec_.freq = rate_;
+            hasOutput_ = true;
+            subsystem_ = true;
             SDL_PauseAudioDevice(device_, 0);
         }
     }
@@ -66,11 +74,10 @@ void SdlAudio::shutdown() {
     }
     wake_.notify_all();
     if (decoder_.joinable()) decoder_.join();
-    if (device_) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        device_ = 0;
-    }
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    hasOutput_ = false;
+    if (std::exchange(subsystem_, false)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(mutex_);
     voices_.clear();
     app_->callbacks.clear();
@@ -106,7 +113,7 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
             if (cb.ended) cb.ended();
         });
     };
-    if (!device_) {
+    if (!hasOutput_) {
         // No output to play on: the file is still checked and lasts its real length, so that a
         // missing device is neither a missing file nor a screen that races through its sounds.
         {
@@ -117,7 +124,7 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
         wake_.notify_one();
         return id;
     }
-    auto voice = std::make_shared<Voice>(path, rate_);
+    auto voice = std::make_shared<Voice>(path, rate_, Runtime::get().now());
     voice->poster = poster;
     voice->mix.volume.store(static_cast<float>(volume));
     {
@@ -156,6 +163,49 @@ std::size_t SdlAudio::bufferedSamples(VoiceId id) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(id);
     return it == voices_.end() ? 0 : it->second->mix.ring.readable();
+}
+
+bool SdlAudio::deviceAsleep() const {
+    std::lock_guard lock(mutex_);
+    return asleep_;
+}
+
+void SdlAudio::closeIdleDevice(std::unique_lock<std::mutex>& lock) {
+    const SDL_AudioDeviceID device = device_;
+    device_ = 0;
+    // Closing waits for SDL's audio thread, whose callback must not wait for this lock.
+    lock.unlock();
+    SDL_CloseAudioDevice(device);
+    lock.lock();
+    asleep_ = true;
+}
+
+void SdlAudio::reopenDevice(std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, 0);
+    if (device) SDL_PauseAudioDevice(device, 0);
+    const std::string error = device ? std::string() : SDL_GetError();
+    lock.lock();
+    if (device) {
+        device_ = device;
+        asleep_ = false;
+        return;
+    }
+    // The device went away meanwhile: from now on voices play silently, as when there was none,
+    // and the ones waiting for it last their own length instead of never ending.
+    hasOutput_ = false;
+    asleep_ = false;
+    mixer_.releaseAll();
+    Poster poster;
+    for (auto& [id, voice] : voices_) {
+        if (voice->mix.stopRequested.load()) continue;
+        silent_.push_back({id, voice->path, voice->startedMs, voice->poster});
+        poster = voice->poster;
+    }
+    voices_.clear();
+    post(poster,
+         [error](AppSide&) { Runtime::get().log("No sound output (" + error + "): sounds play silently"); });
 }
 
 std::size_t SdlAudio::liveVoices() const {
@@ -203,6 +253,7 @@ void SdlAudio::decodeLoop() {
         {
             std::unique_lock lock(mutex_);
             if (quit_) break;
+            if (asleep_ && !voices_.empty()) reopenDevice(lock);
             work.assign(voices_.begin(), voices_.end());
             silent.swap(silent_);
             seen = added_;
@@ -276,7 +327,12 @@ void SdlAudio::decodeLoop() {
             // A voice added while this round ran is decoded at once, not after the pause.
             auto woken = [&] { return quit_ || added_ != seen; };
             if (busy) continue;
-            if (voices_.empty())
+            if (voices_.empty() && device_ != 0 && silent_.empty()) {
+                // Nothing to play: the device stays open a while for the next sound, then closes.
+                if (!wake_.wait_for(lock, std::chrono::duration<double, std::milli>(idleCloseMs_), woken) &&
+                    voices_.empty())
+                    closeIdleDevice(lock);
+            } else if (voices_.empty())
                 wake_.wait(lock, woken);
             else
                 wake_.wait_for(lock, std::chrono::duration<double, std::milli>(std::max(sleepMs, minSleepMs)),

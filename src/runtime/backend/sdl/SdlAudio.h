@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -23,9 +24,12 @@ class Mp3Stream;
 // that keeps every voice's buffer filled from its MP3 file, so the callback never reads a file or
 // allocates. Loads, errors and ends reach the app thread through Runtime::post, so call shutdown()
 // (or destroy it) before the Runtime goes: nothing may be posted to a dead queue.
+// After `idleCloseMs` without a voice the device is closed, so that SDL's audio thread stops
+// waking the machine; the next voice opens it again.
 class SdlAudio : public AudioBackend {
   public:
-    SdlAudio();
+    static constexpr double defaultIdleCloseMs = 3000;
+    explicit SdlAudio(double idleCloseMs = defaultIdleCloseMs);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -41,9 +45,12 @@ class SdlAudio : public AudioBackend {
     // Safe to call more than once.
     void shutdown();
 
-    // The device, when it opened; its rate is the rate of every voice's samples. Without one,
-    // voices play silently: each file is checked as usual and ends after its own duration.
-    bool deviceOpen() const { return device_ != 0; }
+    // Whether there is a device to play on (it opened, and opens again after an idle close); its
+    // rate is the rate of every voice's samples. Without one, voices play silently: each file is
+    // checked as usual and ends after its own duration.
+    bool deviceOpen() const { return hasOutput_.load(); }
+    // Closed for want of voices. For tests.
+    bool deviceAsleep() const;
     int deviceRate() const { return rate_; }
     const std::string& deviceError() const { return deviceError_; }
     // Samples decoded and not yet mixed for a voice (0 once it is gone). For tests and benchmarks.
@@ -61,11 +68,19 @@ class SdlAudio : public AudioBackend {
         Poster poster;
     };
     void measureSilent(const SilentVoice& voice);
+    // Decoder thread only: the device closed after idling, and opened again for a new voice.
+    void closeIdleDevice(std::unique_lock<std::mutex>& lock);
+    void reopenDevice(std::unique_lock<std::mutex>& lock);
     static void callback(void* self, Uint8* stream, int len);
     void decodeLoop();
     void post(const Poster& poster, std::function<void(AppSide&)> fn);
 
-    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioDeviceID device_ = 0;  // after construction, the decoder thread's alone
+    SDL_AudioSpec spec_{};          // as asked for at the first opening
+    double idleCloseMs_;
+    std::atomic<bool> hasOutput_{false};
+    bool asleep_ = false;     // guarded by mutex_
+    bool subsystem_ = false;  // SDL's audio subsystem is ours to quit
     int rate_ = 48000;
     std::string deviceError_;
     Mixer mixer_;

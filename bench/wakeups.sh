@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# How often the real app wakes the machine when nothing moves: context switches of all its threads
+# (from /proc) over SECONDS (20) on the main menu with its music, then on a letter slide after its
+# narration, when no sound plays. Prints "menu_music wakeups_per_s=N" and "no_sound wakeups_per_s=N",
+# then the threads that woke.
+# Usage: bench/wakeups.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+app=${1:-build/bench/abcplay}
+seconds=${SECONDS_EACH:-20}
+# shellcheck source=bench/RealWindow.sh
+source bench/RealWindow.sh
+real_window_start "$app"
+
+# Per thread "tid name switches", for the report.
+threads() {
+    for f in /proc/"$apid"/task/*/status; do
+        awk '/^Name:/ {n = $2} /^Pid:/ {t = $2} /^(non)?voluntary_ctxt_switches/ {s += $2} END {print t, n, s}' \
+            "$f" 2>/dev/null
+    done | sort
+}
+measure() {
+    local name=$1 a b
+    a=$(wakeups); threads >"$work/a"
+    sleep "$seconds"
+    b=$(wakeups); threads >"$work/b"
+    echo "$name wakeups_per_s=$(((b - a) / seconds))"
+    # Threads that lived through the whole time; those that came or went are left out.
+    join "$work/a" "$work/b" | awk -v s="$seconds" '$5 > $3 {printf "  %s (%s) %.1f/s\n", $2, $1, ($5 - $3) / s}'
+}
+
+sleep 6  # the splash, then the menu and its music
+measure menu_music
+tap 300 694  # "Learn Letters"
+sleep 2.5
+tap 60 150   # the first letter: its narration, then silence
+sleep 12     # the narration ends and the sound device is let go
+measure no_sound
