@@ -11,8 +11,9 @@
 namespace rt {
 
 namespace {
-// About 170 ms of stereo at 48 kHz: far more than one device buffer, little memory per voice.
-constexpr std::size_t ringSamples = 32768;
+// About 680 ms of stereo at 48 kHz (256 KB a voice): the decoder, which refills a ring when it is
+// half empty, wakes about three times a second for each voice playing.
+constexpr std::size_t ringSamples = 65536;
 // The decoder sleeps until the first ring is expected to be half empty (or drained, for a voice
 // whose file is done), instead of polling: a playing voice costs about a dozen wake-ups a second.
 constexpr double minSleepMs = 5, maxSleepMs = 250, stopPollMs = 20;
