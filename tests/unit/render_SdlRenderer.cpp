@@ -135,6 +135,16 @@ TEST(SdlRenderer, DrawingsArriveAtTheirShownSize) {
     target.frame(*d);
     EXPECT_EQ(target.r().rasterBytes(), (360u * 360 + 500u * 500) * 4);
 
+    // Drawn, a raster is its texture alone; lost with the device, it is made again.
+    EXPECT_EQ(target.r().rasterPixelBytes(), 0u);
+    target.frame(*d);
+    EXPECT_EQ(target.at(450, 450), 0xff00ffu) << "drawn again from the texture";
+    rt::Image::releaseTextures(target.r().sdlRenderer());
+    target.frame(*d);
+    t.settle();
+    target.frame(*d);
+    EXPECT_EQ(target.at(450, 450), 0xff00ffu) << "made again after the texture was lost";
+
     // Over budget: the least recently used raster goes.
     target.r().setRasterBudget(600 * 600 * 4);
     d->setWidth(400);

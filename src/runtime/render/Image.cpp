@@ -46,6 +46,7 @@ std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows)
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
     const SDL_Surface* in = tile.surface_;
+    if (!in) return nullptr;
     const std::size_t rowBytes = std::size_t(tile.width_) * 4;
     for (int y = 0; y < out->h; ++y) {
         const auto* from =
@@ -77,6 +78,7 @@ SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
     for (const Upload& u : uploads_) {
         if (u.renderer == renderer) return u.texture;
     }
+    if (!surface_) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -87,6 +89,13 @@ SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
     }
     uploads_.push_back({renderer, t});
     return t;
+}
+
+bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
+    if (!texture(renderer)) return false;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    return true;
 }
 
 void Image::pixelsChanged() {

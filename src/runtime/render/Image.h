@@ -37,8 +37,13 @@ class Image {
     SDL_Surface* surface() const { return surface_; }
     std::size_t byteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
 
-    // The texture for `renderer`, uploaded on first use (nullptr if the upload fails).
+    // The texture for `renderer`, uploaded on first use (nullptr if the upload fails, or if the
+    // pixels are gone and `renderer` never had them).
     SDL_Texture* texture(SDL_Renderer* renderer) const;
+    // For a picture that only `renderer` draws: uploads it, then frees the pixels in memory, a
+    // second copy of the texture. False, keeping them, when the upload fails.
+    bool keepOnlyTexture(SDL_Renderer* renderer);
+    bool hasPixels() const { return surface_ != nullptr; }
     // Drops the uploaded copies after the pixels changed.
     void pixelsChanged();
 

@@ -94,6 +94,14 @@ struct SdlRenderer::Rasters {
         return best;
     }
 
+    void erase(std::uint64_t doc, int w, int h) {
+        std::erase_if(entries, [&](const Entry& e) {
+            bool drop = e.doc == doc && e.w == w && e.h == h;
+            if (drop) bytes -= e.image->byteSize();
+            return drop;
+        });
+    }
+
     void insert(const std::shared_ptr<SvgDocument>& doc, int w, int h, std::shared_ptr<Image> image) {
         std::erase_if(entries, [&](const Entry& e) {
             bool drop = e.alive.expired() || (e.doc == doc->id() && e.w == w && e.h == h);
@@ -261,6 +269,12 @@ std::size_t SdlRenderer::rasterBudget() const {
 std::size_t SdlRenderer::rasterBytes() const {
     return rasters_->bytes;
 }
+std::size_t SdlRenderer::rasterPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& e : rasters_->entries)
+        if (e.image->hasPixels()) bytes += e.image->byteSize();
+    return bytes;
+}
 unsigned SdlRenderer::rastersPending() const {
     return static_cast<unsigned>(rasters_->pending.size());
 }
@@ -380,6 +394,12 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
 
     bool exact = false;
     Rasters::Entry* raster = rasters_->find(doc->id(), w, h, exact);
+    // A raster is kept as its texture alone (below); one whose texture went with the device is
+    // made again.
+    while (raster && !raster->image->hasPixels() && !raster->image->texture(renderer_)) {
+        rasters_->erase(doc->id(), raster->w, raster->h);
+        raster = rasters_->find(doc->id(), w, h, exact);
+    }
     if (!exact && !rasters_->pending.contains(doc->id())) {
         if (!Runtime::exists()) {
             if (auto image = doc->rasterize(w, h)) rasters_->insert(doc, w, h, std::move(image));
@@ -403,6 +423,8 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
     }
     if (raster) {
         std::shared_ptr<Image> keep = raster->image;
+        // Drawn by this renderer alone: once a texture, its pixels would be a second copy.
+        if (keep->hasPixels()) keep->keepOnlyTexture(renderer_);
         drawTexture(matrix, *keep, local, alpha, tint);
     }
 }

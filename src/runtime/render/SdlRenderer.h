@@ -28,6 +28,8 @@ class SdlRenderer : public Renderer {
     void setRasterBudget(std::size_t bytes);
     std::size_t rasterBudget() const;
     std::size_t rasterBytes() const;
+    // Of those, the bytes still held as pixels in memory besides their textures.
+    std::size_t rasterPixelBytes() const;
     // Rasters asked for and not yet delivered.
     unsigned rastersPending() const;
 
