@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How often the real app wakes the machine when nothing moves: context switches of all its threads
-# (from /proc) over SECONDS (20) on the main menu with its music, then on a letter slide after its
-# narration, when no sound plays. Prints "menu_music wakeups_per_s=N" and "no_sound wakeups_per_s=N",
-# then the threads that woke.
+# (from /proc) over SECONDS_EACH (20) seconds on the main menu with its music, on the menu with the
+# music toggled off (it goes on at volume 0), then on a letter slide after its narration, when no
+# sound plays. Prints "menu_music wakeups_per_s=N", "menu_music_off ..." and "no_sound ...", each
+# followed by the threads that woke.
 # Usage: bench/wakeups.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,10 @@ measure() {
 
 sleep 6  # the splash, then the menu and its music
 measure menu_music
+tap 30 940   # the music toggle
+sleep 1
+measure menu_music_off
+tap 30 940
 tap 300 694  # "Learn Letters"
 sleep 2.5
 tap 60 150   # the first letter: its narration, then silence
