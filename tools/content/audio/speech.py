@@ -217,7 +217,9 @@ def read_piece(wav):
     return x, speech_span(wav + ".segs")
 
 
-def speech_span(segs_path):
+def phone_span(segs_path):
+    """From festival's segment times, where the first phone starts and the last one ends (seconds);
+    (None, None) when there is no phone but pauses."""
     start = end = None
     prev = 0.0
     with open(segs_path, encoding="utf-8") as f:
@@ -227,10 +229,14 @@ def speech_span(segs_path):
                 continue
             t = float(fields[0])
             if fields[2] != "pau":
-                if start is None:
-                    start = prev
+                start = prev if start is None else start
                 end = t
             prev = t
+    return start, end
+
+
+def speech_span(segs_path):
+    start, end = phone_span(segs_path)
     if start is None:
         sys.exit(f"speech: {segs_path} holds no phone")
     return start, end

@@ -23,6 +23,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
+from speech import phone_span
+
 RATE = 44100
 HOP_S = 0.005
 WIN_S = 0.02
@@ -56,22 +58,6 @@ def levels(x):
     spec = np.abs(np.fft.rfft(frames, axis=1)) ** 2
     high = np.fft.rfftfreq(win, 1 / RATE) >= HF_HZ
     return 10 * np.log10(spec.sum(axis=1) + 1e-20), 10 * np.log10(spec[:, high].sum(axis=1) + 1e-20)
-
-
-def phone_span(segs):
-    start = end = None
-    prev = 0.0
-    with open(segs, encoding="utf-8") as f:
-        for line in f:
-            fields = line.split()
-            if len(fields) != 3:
-                continue
-            t = float(fields[0])
-            if fields[2] != "pau":
-                start = prev if start is None else start
-                end = t
-            prev = t
-    return start, end
 
 
 def align(raw_bb, ship_bb, first, floor):
