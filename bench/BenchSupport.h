@@ -1,12 +1,21 @@
 #pragma once
 
-// What the benchmarks share: the real app folder on a quiet headless backend.
+// What the benchmarks share: the real app folder on a quiet headless backend, a screen of the app
+// set up as the shell sets it up, and the frame figures they report.
+
+#include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "app/AppInfo.h"
+#include "app/model/Model.h"
+#include "app/utils/Device.h"
+#include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/display/Stage.h"
 
 namespace bench {
 
@@ -15,6 +24,10 @@ inline std::string readText(const std::string& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+inline std::string shippedContent() {
+    return readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml");
 }
 
 // The repository's app folder, a fixed seed and no output lines; `renderFrames` draws each
@@ -27,6 +40,42 @@ inline rt::HeadlessBackend::Options headlessOptions(bool renderFrames = true) {
     o.renderFrames = renderFrames;
     o.sink = [](const std::string&) {};
     return o;
+}
+
+// One screen of the app on a 600x1000 stage over `content` (a data.xml text), with the globals
+// the shell would set for it; they are cleared again when it goes.
+template <class View>
+struct ScreenHarness {
+    rt::HeadlessBackend backend;
+    rt::Runtime runtime;
+    std::shared_ptr<View> view;
+
+    ScreenHarness(const char* viewName, bool renderFrames, const std::string& content = shippedContent())
+        : backend(headlessOptions(renderFrames)), runtime(backend, 600, 1000, appDescription()) {
+        Model::stg = runtime.stagePtr();
+        Device::Width = 600;
+        Device::Height = 1000;
+        Model::setContent(Model::parse(content));
+        Model::currentView = viewName;
+        view = std::make_shared<View>();
+        runtime.stage().addChild(view);
+    }
+    ~ScreenHarness() {
+        runtime.stage().removeChildren();
+        view.reset();
+        Model::setContent(nullptr);
+        Model::stg.reset();
+    }
+};
+
+// The backend's frame figures over the measured frames.
+inline void reportFrames(benchmark::State& state, const rt::HeadlessBackend::FrameStats& s) {
+    state.counters["update_median_ms"] = s.updateMs.percentile(0.5);
+    state.counters["update_p99_ms"] = s.updateMs.percentile(0.99);
+    state.counters["render_median_ms"] = s.renderMs.percentile(0.5);
+    state.counters["render_p99_ms"] = s.renderMs.percentile(0.99);
+    state.counters["update_plus_render_p99_ms"] = s.stepMs.percentile(0.99);
+    state.counters["frames_drawn"] = static_cast<double>(s.framesDrawn);
 }
 
 }  // namespace bench

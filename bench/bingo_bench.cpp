@@ -22,32 +22,12 @@ namespace {
 constexpr int changeFrames = 60;  // the fade-out second and the fade-in second
 constexpr int changes = 5;
 
-struct Harness {
-    rt::HeadlessBackend backend;
-    rt::Runtime runtime;
-    std::shared_ptr<BingoView> view;
-
-    Harness() : backend(options()), runtime(backend, 600, 1000, appDescription()) {
-        Model::stg = runtime.stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(
-            Model::parse(bench::readText(std::string(ABCPLAY_SOURCE_DIR) + "/Assets/xml/data.xml")));
-        Model::currentView = "bingoView";
-        view = std::make_shared<BingoView>();
-        runtime.stage().addChild(view);
+struct Harness : bench::ScreenHarness<BingoView> {
+    Harness() : ScreenHarness("bingoView", true) {
         // The intro, the bingo file, the board and the first question are not what is measured.
         view->startGame();
         backend.advance(3000);
     }
-    ~Harness() {
-        runtime.stage().removeChildren();
-        view.reset();
-        Model::setContent(nullptr);
-        Model::stg.reset();
-    }
-
-    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(true); }
 };
 
 void BM_BingoQuestionChangeFrame(benchmark::State& state) {
@@ -62,13 +42,7 @@ void BM_BingoQuestionChangeFrame(benchmark::State& state) {
         }
         h.backend.advance(rt::Runtime::frameMs);
     }
-    const auto& s = h.backend.stats();
-    state.counters["update_median_ms"] = s.updateMs.percentile(0.5);
-    state.counters["update_p99_ms"] = s.updateMs.percentile(0.99);
-    state.counters["render_median_ms"] = s.renderMs.percentile(0.5);
-    state.counters["render_p99_ms"] = s.renderMs.percentile(0.99);
-    state.counters["update_plus_render_p99_ms"] = s.stepMs.percentile(0.99);
-    state.counters["frames_drawn"] = static_cast<double>(s.framesDrawn);
+    bench::reportFrames(state, h.backend.stats());
 }
 BENCHMARK(BM_BingoQuestionChangeFrame)->Unit(benchmark::kMillisecond)->Iterations(changeFrames* changes);
 

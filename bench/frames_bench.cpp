@@ -130,10 +130,7 @@ struct Harness {
 };
 
 void reportFrames(benchmark::State& state, const rt::HeadlessBackend::FrameStats& s) {
-    state.counters["update_median_ms"] = s.updateMs.percentile(0.5);
-    state.counters["update_p99_ms"] = s.updateMs.percentile(0.99);
-    state.counters["render_median_ms"] = s.renderMs.percentile(0.5);
-    state.counters["render_p99_ms"] = s.renderMs.percentile(0.99);
+    bench::reportFrames(state, s);
     state.counters["frames_drawn_per_step"] =
         static_cast<double>(s.framesDrawn) /
         static_cast<double>(std::max<std::int64_t>(1, state.iterations()));

@@ -52,36 +52,17 @@ double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct Game {
-    rt::HeadlessBackend backend;
-    rt::Runtime runtime;
+struct Game : bench::ScreenHarness<PopView> {
     rt::OffscreenRenderer screen;
-    std::shared_ptr<PopView> view;
     int frame = 0;
 
-    Game(int guns, double scale)
-        : backend(options()), runtime(backend, 600, 1000, appDescription()), screen(600, 1000, scale) {
-        Model::stg = runtime.stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(Model::parse(content(guns)));
-        Model::currentView = "popView";
-        view = std::make_shared<PopView>();
-        runtime.stage().addChild(view);
+    Game(int guns, double scale) : ScreenHarness("popView", false, content(guns)), screen(600, 1000, scale) {
         view->initGame();
         // Until the balloons have risen into view; loads and first rasters are not measured.
         for (int i = 0; i < 150; ++i) step();
         backend.settle();
         screen.draw(runtime.stage());
     }
-    ~Game() {
-        runtime.stage().removeChildren();
-        view.reset();
-        Model::setContent(nullptr);
-        Model::stg.reset();
-    }
-
-    static rt::HeadlessBackend::Options options() { return bench::headlessOptions(false); }
 
     // A child at work: every few frames the gun whose balloon is about to pass it fires (a burst),
     // now and then another one (a miss), through the stage's pointer input.
