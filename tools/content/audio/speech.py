@@ -131,12 +131,17 @@ def manifest():
             out.append((path, RATE_SPEECH, "-", text, text))
     for path, text in rows(os.path.join(HERE, "bingo-speech.tsv")):
         out.append((path, RATE_SPEECH, "-", text, text))
+    check_unique(out)
+    return out
+
+
+def check_unique(items):
+    """Stops the build when two recordings would be written to one path."""
     seen = set()
-    for path, *_ in out:
+    for path, *_ in items:
         if path in seen:
             sys.exit(f"speech: {path} is made twice")
         seen.add(path)
-    return out
 
 
 def write_manifest(items):

@@ -144,11 +144,7 @@ def items():
             out.append((path, STRETCH, text, spoken(text)))
     for path, text in manifest.bingo_speech():
         out.append((path, STRETCH, text, spoken(text)))
-    seen = set()
-    for path, *_ in out:
-        if path in seen:
-            sys.exit(f"speech: {path} is made twice")
-        seen.add(path)
+    english.check_unique(out)
     return out
 
 
