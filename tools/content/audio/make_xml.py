@@ -10,6 +10,7 @@ import os
 import sys
 
 from appxml import bingo_question, bingo_result, data_head, data_tail, el, ride_set
+from tables import rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORDS_TSV = os.path.join(HERE, "..", "words.tsv")
@@ -17,14 +18,6 @@ WORDS_TSV = os.path.join(HERE, "..", "words.tsv")
 MENU = [("Learn Letters", "#e51b86"), ("Letter Bingo", "#f37e20"), ("Balloon Pop", "#099acc"),
         ("Letter Ride", "#7bc042")]
 RIDE_FIRST_LETTERS = [1, 6, 11, 16, 21, 22]
-
-
-def rows(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                yield line.split("\t")
 
 
 def data_xml():

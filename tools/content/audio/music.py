@@ -14,18 +14,12 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+from tables import rows
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 RATE = 44100
 PEAK_DB = -4
-
-
-def rows(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                yield line.split("\t")
 
 
 def tune_text(abc, passes):

@@ -20,6 +20,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
+from tables import rows
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORDS_TSV = os.path.join(HERE, "..", "words.tsv")
 VOICE = "voice_cmu_us_slt_arctic_hts"
@@ -78,14 +80,6 @@ PAUSE_S = 0.15
 CEILING_DB = -2
 LIMITER_S = 0.01
 RATE = 44100
-
-
-def rows(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line and not line.startswith("#"):
-                yield line.split("\t")
 
 
 def join_words(words):

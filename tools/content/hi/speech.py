@@ -31,7 +31,8 @@ import numpy as np
 
 import manifest
 
-# The English pack's speech module, by path: it shares this file's name.
+# The English pack's speech module, by path: it shares this file's name (its own imports are beside it).
+sys.path.append(os.path.join(manifest.HERE, "..", "audio"))
 _spec = importlib.util.spec_from_file_location("english_speech", os.path.join(manifest.HERE, "..", "audio", "speech.py"))
 english = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(english)
