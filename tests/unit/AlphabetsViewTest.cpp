@@ -20,6 +20,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Image.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -168,12 +169,7 @@ class LetterScreen {
 
 class AlphabetsViewTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView.clear();
-        Device::Width = Device::Height = 0;
-    }
+    void TearDown() override { resetAppGlobals(); }
 };
 
 TEST_F(AlphabetsViewTest, WordTextSplitsTheFirstLetterOnlyForEnglish) {

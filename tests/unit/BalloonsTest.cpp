@@ -9,6 +9,7 @@
 #include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -29,12 +30,7 @@ class Sky {
         board = std::make_shared<rt::Container>();
         t.stage().addChild(board);
     }
-    ~Sky() {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::totalGuns = 0;
-        Device::Width = Device::Height = 0;
-    }
+    ~Sky() { resetAppGlobals(); }
     std::shared_ptr<Balloons> balloon(int n, double x, double y) {
         auto b = std::make_shared<Balloons>();
         b->id = n;

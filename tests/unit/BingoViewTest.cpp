@@ -27,6 +27,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -211,12 +212,7 @@ std::vector<std::string> split(const std::string& list) {
 
 class BingoViewTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView.clear();
-        Device::Width = Device::Height = 0;
-    }
+    void TearDown() override { resetAppGlobals(); }
 };
 
 // ---- template expansion --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -50,13 +51,7 @@ class Range {
             balloons.push_back(b);
         }
     }
-    ~Range() {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::totalGuns = 0;
-        Model::nextPopObj = {};
-        Device::Width = Device::Height = 0;
-    }
+    ~Range() { resetAppGlobals(); }
     // Puts a balloon across the bullet's path.
     void across(int n, double alpha = 1) {
         balloons[static_cast<std::size_t>(n)]->setY(gunY - 100);

@@ -8,6 +8,7 @@
 #include "app/utils/Device.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Container.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -55,11 +56,7 @@ std::vector<std::string> trackLines(const TestRuntime& runtime) {
 
 class MainTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Device::Width = Device::Height = 0;
-    }
+    void TearDown() override { resetAppGlobals(); }
 };
 
 TEST_F(MainTest, ConstructionPreparesThePlatformBeforeAnyContent) {

@@ -13,6 +13,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Image.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -27,12 +28,7 @@ class ObjectBoxTest : public ::testing::Test {
         Model::currentView = "";
         Model::setContent(Model::parse("<App><Language>English</Language></App>"));
     }
-    ~ObjectBoxTest() override {
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView = "";
-        Device::Width = Device::Height = 0;
-    }
+    ~ObjectBoxTest() override { resetAppGlobals(); }
     static TestRuntime::Options options() {
         TestRuntime::Options o;
         o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/english";

@@ -23,6 +23,7 @@
 #include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -52,12 +53,7 @@ class PopScreen {
     }
     ~PopScreen() {
         view.reset();
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView.clear();
-        Model::totalGuns = 0;
-        Model::nextPopObj = {};
-        Device::Width = Device::Height = 0;
+        resetAppGlobals();
     }
 
     void tapObject(const rt::DisplayObject& object) {

@@ -21,6 +21,7 @@
 #include "fixtures/ride/RideAppDir.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 // The ride screen in-process over the ride fixture (letters A to J; A has two pictured words, B is
@@ -129,10 +130,7 @@ class RideViewTest : public ::testing::Test {
     void SetUp() override { resetStore(); }
     void TearDown() override {
         resetStore();
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView.clear();
-        Device::Width = Device::Height = 0;
+        resetAppGlobals();
     }
     static void resetStore() {
         SO::so.reset();

@@ -18,6 +18,7 @@
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "support/AppGlobals.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -36,10 +37,7 @@ class Shell {
     ~Shell() {
         runtime.stage().removeChildren();
         main.reset();
-        Model::setContent(nullptr);
-        Model::stg.reset();
-        Model::currentView = "";
-        Device::Width = Device::Height = 0;
+        resetAppGlobals();
         rt::SoundMixer::setGlobalVolume(1);
     }
     static TestRuntime::Options options(const std::string& fixture, int w, int h) {
