@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -251,6 +252,55 @@ TEST(SdlRenderer, AStillLayerLooksTheSameComposedOnceAndFollowsItsChildren) {
         layer->addChild(more);
         target.frame(*layer);
         EXPECT_NE(target.at(5, 55), 0xffffffu);
+    }
+}
+
+// A change anywhere inside a still layer (a grandchild moved, hidden, tinted, a text changed) shows
+// in the next frame exactly as if the layer were drawn one by one.
+TEST(SdlRenderer, AStillLayerFollowsChangesDeepInside) {
+    TestRuntime t;
+    Target target;
+    auto layer = std::make_shared<rt::Container>();
+    auto inner = std::make_shared<rt::Container>();
+    layer->addChild(inner);
+    auto picture = rt::Image::blank(10, 10);
+    SDL_FillRect(picture->surface(), nullptr, SDL_MapRGBA(picture->surface()->format, 200, 40, 90, 255));
+    auto tile = std::make_shared<rt::Bitmap>(picture);
+    tile->setScaleX(4);
+    tile->setScaleY(4);
+    inner->addChild(tile);
+    auto more = std::make_shared<rt::Container>();
+    inner->addChild(more);
+    layer->setCacheAsBitmap(true);
+    target.frame(*layer);
+    ASSERT_EQ(target.r().cachedLayers(), 1u);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a grandchild moved", [&] { tile->setX(37.5); }},
+        {"a grandchild tinted", [&] { tile->setTint(0x00ff00); }},
+        {"a child container moved", [&] { inner->setY(21); }},
+        {"a grandchild added to a child container",
+         [&] {
+             auto extra = std::make_shared<rt::Bitmap>(picture);
+             extra->setX(120);
+             more->addChild(extra);
+         }},
+        {"a grandchild hidden", [&] { tile->setVisible(false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        target.frame(*layer);
+        const auto composed = pixels(target, 150, 100);
+        layer->setCacheAsBitmap(false);
+        target.frame(*layer);
+        EXPECT_EQ(largestDifference(pixels(target, 150, 100), composed), 0);
+        layer->setCacheAsBitmap(true);
+        target.frame(*layer);
     }
 }
 

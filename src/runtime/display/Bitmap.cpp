@@ -12,7 +12,7 @@ Bitmap::Bitmap(std::shared_ptr<Image> image) : image_(std::move(image)) {}
 void Bitmap::setImage(std::shared_ptr<Image> image) {
     if (image == image_) return;
     image_ = std::move(image);
-    markChanged();
+    changed();
 }
 
 int Bitmap::imageWidth() const {

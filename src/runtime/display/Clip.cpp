@@ -79,7 +79,7 @@ void Clip::enterFrame(int frame) {
     firstShown_ = true;
     currentFrame_ = frame;
     showFrame(frame);
-    markChanged();
+    changed();
     auto it = scripts_.find(frame);
     if (it == scripts_.end()) return;
     // A goto or stop inside the script ends this advance; the script of a frame reached by such a

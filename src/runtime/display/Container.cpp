@@ -50,6 +50,7 @@ std::shared_ptr<DisplayObject> hit(const std::shared_ptr<DisplayObject>& object,
 }  // namespace
 
 Container::~Container() {
+    if (cacheAsBitmap_) --stillLayers_;
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
@@ -70,7 +71,7 @@ Container::Ptr Container::addChildAt(Ptr child, int index) {
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     cacheKey_ = nextCacheKey();
-    markChanged();
+    changed();
     if (stage()) dispatchToSubtree(child, Event::ADDED_TO_STAGE);
     return child;
 }
@@ -91,7 +92,7 @@ Container::Ptr Container::removeChildAt(int index) {
         children_.erase(it);
         child->parent_ = nullptr;
         cacheKey_ = nextCacheKey();
-        markChanged();
+        changed();
     }
     return child;
 }
@@ -110,7 +111,7 @@ void Container::setChildIndex(const DisplayObject* child, int index) {
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
     cacheKey_ = nextCacheKey();
-    markChanged();
+    changed();
 }
 
 int Container::getChildIndex(const DisplayObject* child) const {
@@ -140,12 +141,13 @@ bool Container::contains(const DisplayObject* object) const {
 void Container::setCacheAsBitmap(bool on) {
     if (cacheAsBitmap_ == on) return;
     cacheAsBitmap_ = on;
+    stillLayers_ += on ? 1 : -1;
     invalidateCache();
 }
 
 void Container::invalidateCache() {
     cacheKey_ = nextCacheKey();
-    markChanged();
+    changed();
 }
 
 std::shared_ptr<DisplayObject> Container::hitTarget(double stageX, double stageY) {

@@ -41,8 +41,8 @@ class Container : public DisplayObject {
     std::shared_ptr<DisplayObject> hitTarget(double stageX, double stageY);
 
     // A still layer: the renderer may compose the subtree once into one picture and show that
-    // until the children are added, removed or reordered, or invalidateCache() is called. Changes
-    // made to the children themselves are not seen; keep it for layers that never move inside.
+    // until anything inside it changes (then it is composed again, so keep it for layers that
+    // seldom change inside), or invalidateCache() is called.
     void setCacheAsBitmap(bool on);
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void invalidateCache();

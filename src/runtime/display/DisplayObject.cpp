@@ -12,42 +12,49 @@ namespace rt {
 
 namespace {
 template <class T>
-bool assign(T& field, T value) {
+bool assign(DisplayObject& self, T& field, T value) {
     if (field == value) return false;
     field = value;
-    DisplayObject::markChanged();
+    self.changed();
     return true;
 }
 }  // namespace
 
 DisplayObject::~DisplayObject() = default;
 
+void DisplayObject::changed() {
+    markChanged();
+    if (stillLayers_ == 0) return;
+    for (Container* layer = parent_; layer; layer = layer->parent_)
+        if (layer->cacheAsBitmap()) layer->invalidateCache();
+}
+
 void DisplayObject::setX(double v) {
-    assign(x_, v);
+    assign(*this, x_, v);
 }
 void DisplayObject::setY(double v) {
-    assign(y_, v);
+    assign(*this, y_, v);
 }
 void DisplayObject::setScaleX(double v) {
-    assign(scaleX_, v);
+    assign(*this, scaleX_, v);
 }
 void DisplayObject::setScaleY(double v) {
-    assign(scaleY_, v);
+    assign(*this, scaleY_, v);
 }
 void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
-    assign(rotation_, r);
+    assign(*this, rotation_, r);
 }
 void DisplayObject::setAlpha(double v) {
-    assign(alpha_, std::clamp(v, 0.0, 1.0));
+    assign(*this, alpha_, std::clamp(v, 0.0, 1.0));
 }
 void DisplayObject::setVisible(bool v) {
-    assign(visible_, v);
+    assign(*this, visible_, v);
 }
 void DisplayObject::setTint(std::optional<Color> tint) {
-    assign(tint_, tint);
+    assign(*this, tint_, tint);
 }
 
 Matrix DisplayObject::matrix() const {

@@ -88,6 +88,9 @@ class DisplayObject : public EventDispatcher {
     // Bumped by every visible change anywhere; the backends redraw only when it moved.
     static std::uint64_t changeSerial() { return changeSerial_; }
     static void markChanged() { ++changeSerial_; }
+    // What this object shows has changed: the next frame is drawn, and every still layer holding
+    // it composes itself again.
+    void changed();
 
   protected:
     EventDispatcher* bubbleParent() const override;
@@ -102,6 +105,7 @@ class DisplayObject : public EventDispatcher {
     std::optional<Color> tint_;
     Container* parent_ = nullptr;
     static inline std::uint64_t changeSerial_ = 1;
+    static inline int stillLayers_ = 0;  // containers cached as one picture, anywhere
 };
 
 }  // namespace rt

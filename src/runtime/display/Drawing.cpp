@@ -65,7 +65,7 @@ void Drawing::setDocument(std::shared_ptr<SvgDocument> document, double w, doubl
     intrinsicW_ = w;
     intrinsicH_ = h;
     laidOut_ = document_ != nullptr;
-    markChanged();
+    changed();
 }
 
 Rect Drawing::contentBounds() const {

@@ -15,13 +15,13 @@ Color multiply(Color c, Color tint) {
 
 void Shape::fillRect(Rect rect, Color color, double alpha, double cornerRadius) {
     fills_.push_back({rect, color, alpha, cornerRadius});
-    markChanged();
+    changed();
 }
 
 void Shape::clear() {
     if (fills_.empty()) return;
     fills_.clear();
-    markChanged();
+    changed();
 }
 
 Rect Shape::contentBounds() const {

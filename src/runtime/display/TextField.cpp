@@ -11,10 +11,10 @@ namespace rt {
 
 namespace {
 template <class T>
-bool assign(T& field, T value) {
+bool assign(DisplayObject& self, T& field, T value) {
     if (field == value) return false;
     field = std::move(value);
-    DisplayObject::markChanged();
+    self.changed();
     return true;
 }
 
@@ -56,59 +56,59 @@ void TextField::setOutline(double width, Color color) {
     bool changed = width != outlineWidth_ || color != outlineColor_;
     outlineWidth_ = width;
     outlineColor_ = color;
-    if (changed) markChanged();
+    if (changed) this->changed();
 }
 
 void TextField::setText(std::string text) {
-    if (!assign(text_, std::move(text))) return;
+    if (!assign(*this, text_, std::move(text))) return;
     displayValid_ = false;
     relayout();
 }
 
 void TextField::setFont(std::string font) {
-    if (!assign(font_, std::move(font))) return;
+    if (!assign(*this, font_, std::move(font))) return;
     displayValid_ = false;
     relayout();
 }
 
 void TextField::setSize(double size) {
-    if (assign(size_, size)) relayout();
+    if (assign(*this, size_, size)) relayout();
 }
 void TextField::setColor(Color c) {
-    assign(color_, c);
+    assign(*this, color_, c);
 }
 void TextField::setBackground(bool on) {
-    assign(background_, on);
+    assign(*this, background_, on);
 }
 void TextField::setBackgroundColor(Color c) {
-    assign(backgroundColor_, c);
+    assign(*this, backgroundColor_, c);
 }
 void TextField::setBorder(bool on) {
-    assign(border_, on);
+    assign(*this, border_, on);
 }
 void TextField::setBorderColor(Color c) {
-    assign(borderColor_, c);
+    assign(*this, borderColor_, c);
 }
 void TextField::setLeftMargin(double m) {
-    if (assign(leftMargin_, m)) relayout();
+    if (assign(*this, leftMargin_, m)) relayout();
 }
 void TextField::setRightMargin(double m) {
-    if (assign(rightMargin_, m)) relayout();
+    if (assign(*this, rightMargin_, m)) relayout();
 }
 void TextField::setAlign(Align a) {
-    assign(align_, a);
+    assign(*this, align_, a);
 }
 void TextField::setBold(bool b) {
-    if (assign(bold_, b)) relayout();
+    if (assign(*this, bold_, b)) relayout();
 }
 void TextField::setAutoSize(AutoSize a) {
-    if (assign(autoSize_, a)) relayout();
+    if (assign(*this, autoSize_, a)) relayout();
 }
 void TextField::setMultiline(bool m) {
-    if (assign(multiline_, m)) relayout();
+    if (assign(*this, multiline_, m)) relayout();
 }
 void TextField::setType(TextFieldType t) {
-    assign(type_, t);
+    assign(*this, type_, t);
 }
 
 const std::string& TextField::displayText() const {
@@ -146,7 +146,7 @@ void TextField::relayout() {
     // The box grows from its left edge; a wrapping field keeps its width and follows in height.
     if (!multiline_) boxW_ = textWidth() + 2 * gutter + leftMargin_ + rightMargin_;
     boxH_ = textHeight() + 2 * gutter;
-    markChanged();
+    changed();
 }
 
 double TextField::width() const {
@@ -157,12 +157,12 @@ double TextField::height() const {
 }
 
 void TextField::setWidth(double w) {
-    if (!assign(boxW_, std::max(0.0, w))) return;
+    if (!assign(*this, boxW_, std::max(0.0, w))) return;
     if (multiline_) relayout();
 }
 
 void TextField::setHeight(double h) {
-    assign(boxH_, std::max(0.0, h));
+    assign(*this, boxH_, std::max(0.0, h));
 }
 
 Rect TextField::contentBounds() const {
