@@ -100,6 +100,17 @@ std::vector<std::string> TestRuntime::events() const {
     return out;
 }
 
+std::vector<std::string> TestRuntime::soundsStarted() const {
+    const std::string prefix = "sound play Assets/Audios/";
+    std::vector<std::string> out;
+    for (const auto& line : lines_) {
+        std::string e = withoutTime(line);
+        if (e.rfind(prefix, 0) == 0)
+            out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
+    }
+    return out;
+}
+
 std::vector<std::string> TestRuntime::logLines() const {
     std::vector<std::string> out;
     for (const auto& line : lines_) {

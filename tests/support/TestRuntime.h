@@ -63,6 +63,8 @@ class TestRuntime {
     const std::vector<std::string>& lines() const { return lines_; }
     // The lines without their time ("log got SO savedData 0 false").
     std::vector<std::string> events() const;
+    // Sound files started since the last clearLines(), below the sound folder ("Letters/A_name.mp3").
+    std::vector<std::string> soundsStarted() const;
     // The app's debug log lines alone, as the app wrote them.
     std::vector<std::string> logLines() const;
     bool logged(const std::string& line) const;      // an exact debug log line

@@ -15,19 +15,31 @@
 
 namespace {
 
+// A 720 x 1280 stage with a background of `picture` from the app folder `appDir`, loaded.
+struct Tiled {
+    Tiled(const std::string& appDir, const std::string& picture) : runtime(options(appDir)) {
+        Device::Width = 720;
+        Device::Height = 1280;
+        runtime.stage().addChild(tiler);
+        tiler->init(picture);
+        runtime.advance(100);
+    }
+    ~Tiled() { Device::Width = Device::Height = 0; }
+    static TestRuntime::Options options(const std::string& appDir) {
+        TestRuntime::Options o;
+        o.appDir = appDir;
+        o.stageWidth = 720;
+        o.stageHeight = 1280;
+        return o;
+    }
+    TestRuntime runtime;
+    std::shared_ptr<BackGround> tiler = std::make_shared<BackGround>();
+};
+
 // AppBg.jpg is 410 x 300.
 TEST(BackGround, TilesRowByRowFromTheTopLeftUntilTheStageIsCovered) {
-    TestRuntime::Options o;
-    o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/english";
-    o.stageWidth = 720;
-    o.stageHeight = 1280;
-    TestRuntime runtime(o);
-    Device::Width = 720;
-    Device::Height = 1280;
-    auto tiler = std::make_shared<BackGround>();
-    runtime.stage().addChild(tiler);
-    tiler->init("Assets/Images/AppImages/AppBg.jpg");
-    runtime.advance(100);
+    Tiled t(std::string(ABCPLAY_FIXTURES) + "/shell/english", "Assets/Images/AppImages/AppBg.jpg");
+    const auto& tiler = t.tiler;
 
     std::vector<std::pair<double, double>> at;
     for (const auto& tile : tiler->children()) at.emplace_back(tile->x(), tile->y());
@@ -36,8 +48,6 @@ TEST(BackGround, TilesRowByRowFromTheTopLeftUntilTheStageIsCovered) {
     for (double y : {-100.0, 200.0, 500.0, 800.0, 1100.0})
         for (double x : {-100.0, 310.0}) expected.emplace_back(x, y);
     EXPECT_EQ(at, expected);
-
-    Device::Width = Device::Height = 0;
 }
 
 TEST(BackGround, AMissingPictureLeavesItEmpty) {
@@ -65,17 +75,8 @@ TEST(BackGround, ATinyPictureCoversTheStageWithFewTiles) {
         "\x02\x70\x36\x8a\x07\x19\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
         70);
     std::ofstream(app / "Assets/Images/dot.png", std::ios::binary) << onePixelPng;
-    TestRuntime::Options o;
-    o.appDir = app.string();
-    o.stageWidth = 720;
-    o.stageHeight = 1280;
-    TestRuntime runtime(o);
-    Device::Width = 720;
-    Device::Height = 1280;
-    auto tiler = std::make_shared<BackGround>();
-    runtime.stage().addChild(tiler);
-    tiler->init("Assets/Images/dot.png");
-    runtime.advance(100);
+    Tiled t(app.string(), "Assets/Images/dot.png");
+    const auto& tiler = t.tiler;
 
     ASSERT_GT(tiler->numChildren(), 0);
     EXPECT_LE(tiler->numChildren(), 100);
@@ -92,8 +93,6 @@ TEST(BackGround, ATinyPictureCoversTheStageWithFewTiles) {
     EXPECT_GE(bottom, 1280);
     EXPECT_DOUBLE_EQ(tiler->children().front()->x(), -100);
     EXPECT_DOUBLE_EQ(tiler->children().front()->y(), -100);
-
-    Device::Width = Device::Height = 0;
     fs::remove_all(app);
 }
 

@@ -145,15 +145,7 @@ class BingoScreen {
     }
 
     // Sound files started since the last clearLines(), below the sound folder.
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        for (const auto& e : runtime_.events()) {
-            const std::string prefix = "sound play Assets/Audios/";
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
-        }
-        return out;
-    }
+    std::vector<std::string> played() const { return runtime_.soundsStarted(); }
     std::vector<std::string> playedUnder(const std::string& folder) const {
         auto all = played();
         std::vector<std::string> out;

@@ -61,14 +61,7 @@ class Range {
         t.clearLines();
         gun->gotoAndPlay(2);
     }
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        const std::string prefix = "sound play Assets/Audios/";
-        for (const auto& e : t.events())
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
-        return out;
-    }
+    std::vector<std::string> played() const { return t.soundsStarted(); }
     std::shared_ptr<Blast> blast() const {
         for (const auto& c : gun->children())
             if (auto b = std::dynamic_pointer_cast<Blast>(c)) return b;

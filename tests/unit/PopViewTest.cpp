@@ -61,14 +61,7 @@ class PopScreen {
         t.tap(b.x + b.w / 2, b.y + b.h / 2);
     }
     // Sound files started since the last clearLines(), below the sound folder.
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        const std::string prefix = "sound play Assets/Audios/";
-        for (const auto& e : t.events())
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
-        return out;
-    }
+    std::vector<std::string> played() const { return t.soundsStarted(); }
     int count(const std::string& type) const {
         return static_cast<int>(std::count(dispatched.begin(), dispatched.end(), type));
     }

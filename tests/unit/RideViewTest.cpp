@@ -98,14 +98,7 @@ class RideScreen {
         runtime_.move(to.x, to.y);
         runtime_.release(to.x, to.y);
     }
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        const std::string prefix = "sound play Assets/Audios/";
-        for (const auto& e : runtime_.events())
-            if (e.rfind(prefix, 0) == 0)
-                out.push_back(e.substr(prefix.size(), e.find(' ', prefix.size()) - prefix.size()));
-        return out;
-    }
+    std::vector<std::string> played() const { return runtime_.soundsStarted(); }
     std::size_t timesPlayed(const std::string& path) const {
         auto all = played();
         return static_cast<std::size_t>(std::count(all.begin(), all.end(), path));
