@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/AppInfo.h"
 #include "app/model/Model.h"
+#include "app/shell/AppInfo.h"
 #include "app/utils/Device.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/AppInfo.h"
+#include "app/activities/bingo/BingoView.h"
 #include "app/model/Model.h"
+#include "app/shell/AppInfo.h"
 #include "app/utils/Device.h"
-#include "app/view/BingoView.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/AppInfo.h"
+#include "app/activities/popping/Balloons.h"
+#include "app/activities/popping/Gun.h"
+#include "app/activities/popping/PopView.h"
 #include "app/model/Model.h"
+#include "app/shell/AppInfo.h"
 #include "app/utils/Device.h"
-#include "app/view/PopView.h"
-#include "app/view/icons/Balloons.h"
-#include "app/view/icons/Gun.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/OffscreenRenderer.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/AppInfo.h"
+#include "app/activities/ride/RideView.h"
 #include "app/model/Model.h"
+#include "app/shell/AppInfo.h"
 #include "app/utils/Device.h"
-#include "app/view/RideView.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"

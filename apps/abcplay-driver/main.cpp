@@ -14,8 +14,8 @@
 #include <string>
 
 #include "BuildInfo.h"
-#include "app/AppEntry.h"
-#include "app/AppInfo.h"
+#include "app/shell/AppEntry.h"
+#include "app/shell/AppInfo.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"

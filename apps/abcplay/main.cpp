@@ -6,8 +6,8 @@
 
 #include "BuildInfo.h"
 #include "CommandLine.h"
-#include "app/AppEntry.h"
-#include "app/AppInfo.h"
+#include "app/shell/AppEntry.h"
+#include "app/shell/AppInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/sdl/SdlBackend.h"
 #include "runtime/display/Stage.h"

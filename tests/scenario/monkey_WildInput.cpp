@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenKinds.h"
+#include "app/shell/ScreenKinds.h"
 #include "support/DriverSession.h"
 
 // A child's hands on the app: many short seeded sessions, each from its own start screen, on the

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "BuildInfo.h"
-#include "app/AppInfo.h"
+#include "app/shell/AppInfo.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
+#include "app/activities/letters/AlphabetsView.h"
+#include "app/activities/letters/Arrow.h"
 #include "app/library/AppLogo.h"
-#include "app/library/Arrow.h"
 #include "app/library/Let1.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
-#include "app/view/AlphabetsView.h"
 #include "app/view/icons/ObjectBox.h"
 #include "fixtures/letters/LettersAppDir.h"
 #include "runtime/display/Bitmap.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "app/activities/popping/Balloons.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
-#include "app/view/icons/Balloons.h"
 #include "app/view/icons/ObjectBox.h"
 #include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"

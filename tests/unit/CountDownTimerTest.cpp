@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/utils/CountDownTimer.h"
+#include "app/activities/popping/CountDownTimer.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/TestRuntime.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/library/Blast.h"
-#include "app/library/GunBody.h"
+#include "app/activities/popping/Balloons.h"
+#include "app/activities/popping/Blast.h"
+#include "app/activities/popping/Gun.h"
+#include "app/activities/popping/GunBody.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
-#include "app/view/icons/Balloons.h"
-#include "app/view/icons/Gun.h"
 #include "app/view/icons/ObjectBox.h"
 #include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"

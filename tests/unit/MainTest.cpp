@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "BuildInfo.h"
-#include "app/AppEntry.h"
 #include "app/model/Model.h"
+#include "app/shell/AppEntry.h"
 #include "app/utils/Device.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Container.h"

@@ -4,8 +4,8 @@
 
 #include "app/library/AlertValidMsg.h"
 #include "app/library/Let1.h"
-#include "app/library/Menus.h"
-#include "app/library/RatingIcons.h"
+#include "app/shell/Menus.h"
+#include "app/shell/RatingIcons.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/TestRuntime.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
-#include "app/Main.h"
 #include "app/library/AlertNoBtn.h"
-#include "app/library/MenuBar.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
+#include "app/shell/AppEntry.h"
+#include "app/shell/Main.h"
+#include "app/shell/MenuBar.h"
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/Screen.h"

@@ -1,9 +1,0 @@
-#include "app/library/Arrow.h"
-
-#include "runtime/display/Drawing.h"
-
-Arrow::Arrow() {
-    auto art = addChild(rt::Drawing::fromLibrary("Assets/Library/Arrow.svg"));
-    art->setX(-36);
-    art->setY(-28);
-}

@@ -1,8 +1,0 @@
-#include "app/library/BingoLogo.h"
-
-#include "runtime/display/Drawing.h"
-
-BingoLogo::BingoLogo() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/BingoLogo.svg"));
-    setMouseChildren(false);
-}

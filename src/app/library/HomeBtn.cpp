@@ -1,7 +1,0 @@
-#include "app/library/HomeBtn.h"
-
-#include "runtime/display/Drawing.h"
-
-HomeBtn::HomeBtn() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/HomeBtn.svg"));
-}

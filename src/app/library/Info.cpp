@@ -1,8 +1,0 @@
-#include "app/library/Info.h"
-
-#include "runtime/display/Drawing.h"
-
-Info::Info() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/Info.svg"));
-    setMouseChildren(false);
-}

@@ -1,8 +1,0 @@
-#include "app/library/IntroBg.h"
-
-#include "runtime/display/Drawing.h"
-
-IntroBg::IntroBg() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/IntroBg.svg"));
-    setMouseChildren(false);
-}

@@ -1,8 +1,0 @@
-#include "app/library/RepeatBtn.h"
-
-#include "runtime/display/Drawing.h"
-
-RepeatBtn::RepeatBtn() {
-    addChild(rt::Drawing::fromLibrary("Assets/Library/RepeatBtn.svg"));
-    setMouseChildren(false);
-}
