@@ -11,6 +11,7 @@
 
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
+#include "app/shell/ScreenKinds.h"
 #include "app/utils/Device.h"
 
 inline std::size_t fuzzContent(const std::uint8_t* data, std::size_t size) {
@@ -29,7 +30,7 @@ inline std::size_t fuzzContent(const std::uint8_t* data, std::size_t size) {
 
     for (pugi::xml_node asset : Model::descendants(root, "Asset"))
         use(Model::getPages(Model::attribute(asset, "name")));
-    for (const char* name : PackNames::pageAssets) use(Model::getPages(name));
+    for (const auto& name : allPageAssets(screenKinds())) use(Model::getPages(name));
 
     for (const char* link : {"FeedbackURL", "RateUsURL", "FacebookURL", "TwitterURL", "BalloonValues"})
         use(Model::findText(link));

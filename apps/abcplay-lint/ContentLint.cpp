@@ -9,6 +9,7 @@
 
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
+#include "app/shell/ScreenKinds.h"
 
 namespace fs = std::filesystem;
 
@@ -193,7 +194,7 @@ void ContentLint::checkPages(const pugi::xml_node& root) {
             }
         }
     }
-    for (const char* name : PackNames::pageAssets)
+    for (const auto& name : allPageAssets(screenKinds()))
         if (!defined.count(name))
             report(dataFile, std::string("Asset \"") + name + "\"", "page asset not defined");
     for (auto stray : data_.select_nodes("//Asset")) {

@@ -97,13 +97,14 @@ const std::vector<StartScreen>& startScreens() {
     static const std::vector<StartScreen> screens = [] {
         std::vector<StartScreen> s;
         s.push_back({"menu", toMenu});
+        const int lettersMenuId = relearnKind(screenKinds())->menuId;
         s.push_back(
-            {"grid", [](std::mt19937& rng) {
+            {"grid", [lettersMenuId](std::mt19937& rng) {
                  auto steps = toMenu(rng);
                  steps.insert(steps.end(), {"tap menu_" + std::to_string(lettersMenuId), "wait 1500"});
                  return steps;
              }});
-        s.push_back({"slides", [](std::mt19937& rng) {
+        s.push_back({"slides", [lettersMenuId](std::mt19937& rng) {
                          auto steps = toMenu(rng);
                          int letter = std::uniform_int_distribution<int>(0, 25)(rng);
                          steps.insert(steps.end(), {"tap menu_" + std::to_string(lettersMenuId), "wait 1500",

@@ -275,28 +275,28 @@ TEST(PopView, TheExitConfirmationLetsTheGameRunAndYesStopsEverything) {
     PopScreen s(content(26, "5", "4"));
     s.tapObject(*s.view->gameBg->playIcon);
     EXPECT_TRUE(s.view->onBack());
-    ASSERT_TRUE(s.view->alert);
-    EXPECT_EQ(s.view->alert->titleTxt->text(), "WARNING!");
-    EXPECT_EQ(s.view->alert->txt->text(), "Do you want to exit the game?");
-    auto first = s.view->alert;
+    ASSERT_TRUE(s.view->exitDialog());
+    EXPECT_EQ(s.view->exitDialog()->titleTxt->text(), "WARNING!");
+    EXPECT_EQ(s.view->exitDialog()->txt->text(), "Do you want to exit the game?");
+    auto first = s.view->exitDialog();
     s.view->onBack();
-    EXPECT_EQ(s.view->alert, first) << "one question at a time";
+    EXPECT_EQ(s.view->exitDialog(), first) << "one question at a time";
 
     // "NO": the dialog goes; the clock never paused.
     s.t.advance(1000);
-    s.tapObject(*s.view->alert->noBtn);
-    EXPECT_FALSE(s.view->alert);
+    s.tapObject(*s.view->exitDialog()->noBtn);
+    EXPECT_FALSE(s.view->exitDialog());
     EXPECT_FALSE(first->parent());
     EXPECT_GE(s.view->gameBg->timer->runTime, 10);
     EXPECT_TRUE(s.view->gameBg->timer->isRunning);
 
     s.tapObject(*s.view->gameBg->timer);  // nothing there to tap: the game goes on
     s.tapObject(*s.view->closeBtn);
-    ASSERT_TRUE(s.view->alert);
+    ASSERT_TRUE(s.view->exitDialog());
     s.t.clearLines();
-    s.tapObject(*s.view->alert->yesBtn);
+    s.tapObject(*s.view->exitDialog()->yesBtn);
     EXPECT_EQ(s.count(PopView::HOME_CLICK), 1);
-    EXPECT_FALSE(s.view->alert);
+    EXPECT_FALSE(s.view->exitDialog());
     EXPECT_FALSE(s.view->gameBg->timer->isRunning);
     EXPECT_TRUE(s.t.hasEvent("sound stop")) << "the game music";
     const long long stoppedAt = s.view->gameBg->timer->runTime;

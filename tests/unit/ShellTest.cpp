@@ -27,8 +27,8 @@ namespace {
 class Shell {
   public:
     explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920,
-                   const ScreenKinds* screens = nullptr)
-        : runtime(options(fixture, screenW, screenH)) {
+                   const ScreenKinds* screens = nullptr, double stageH = 1000)
+        : runtime(options(fixture, screenW, screenH, stageH)) {
         main = screens ? std::make_shared<Main>(*screens)
                        : std::dynamic_pointer_cast<rt::Container>(createApp());
         runtime.stage().addChild(main);
@@ -40,8 +40,9 @@ class Shell {
         resetAppGlobals();
         rt::SoundMixer::setGlobalVolume(1);
     }
-    static TestRuntime::Options options(const std::string& fixture, int w, int h) {
+    static TestRuntime::Options options(const std::string& fixture, int w, int h, double stageH) {
         TestRuntime::Options o;
+        o.stageHeight = stageH;
         o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/" + fixture;
         o.device = {"Android", "Android 13", w, h, 320};
         return o;
@@ -63,26 +64,29 @@ class Shell {
     std::shared_ptr<rt::Container> main;
 };
 
-TEST(ShellTest, TheMenuBarSitsByTheScreenRatio) {
+TEST(ShellTest, TheMenuBarKeepsItsControlsOnTheStage) {
     struct Case {
         int w, h;
-        double y;
+        double stageH;
     };
-    // By the ratio the bar would sit at H, H - 20 or H - 50 (strictly greater tests: exactly 1.7 is
-    // the middle case, exactly 1.6 the last); on a 1000-high stage each of those would put the
-    // 64 px info button (at 15 in the bar) past the bottom edge, so the bar is lifted to 917, where
-    // the button ends 4 px above it.
-    for (const Case& c : {Case{1080, 1920, 917}, Case{480, 800, 917}, Case{1000, 1500, 917},
-                          Case{1000, 1700, 917}, Case{1000, 1600, 917}}) {
-        Shell shell("english", c.w, c.h);
+    // By the screen's ratio the bar would sit at H, H - 20 or H - 50 (strictly greater tests:
+    // exactly 1.7 is the middle case, exactly 1.6 the last). The info button (64 px at 15 in the
+    // bar) would then end past the stage's bottom edge on every stage, so the bar is lifted until
+    // it ends 4 px above it: 83 px above the bottom, whatever the ratio and the stage's height.
+    for (const Case& c : {Case{1080, 1920, 1000}, Case{480, 800, 1000}, Case{1000, 1500, 1000},
+                          Case{1000, 1700, 1000}, Case{1000, 1600, 1000}, Case{1080, 1920, 800},
+                          Case{1000, 1500, 800}, Case{1080, 1920, 1300}, Case{1000, 1600, 1300}}) {
+        Shell shell("english", c.w, c.h, nullptr, c.stageH);
         auto bars = shell.childrenOf<MenuBar>();
         ASSERT_EQ(bars.size(), 1u);
         auto info = bars[0]->getChildByName("infoBtn");
         auto volume = bars[0]->getChildByName("volumeBtn");
         ASSERT_TRUE(info && volume);
-        EXPECT_DOUBLE_EQ(bars[0]->y(), c.y) << c.w << "x" << c.h;
-        EXPECT_DOUBLE_EQ(info->getBounds(nullptr).y + info->height(), 996);
-        EXPECT_LE(volume->getBounds(nullptr).y + volume->height(), 1000);
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) + " on a stage " +
+                                  std::to_string(static_cast<int>(c.stageH)) + " high";
+        EXPECT_DOUBLE_EQ(bars[0]->y(), c.stageH - 83) << where;
+        EXPECT_DOUBLE_EQ(info->getBounds(nullptr).y + info->height(), c.stageH - 4) << where;
+        EXPECT_LE(volume->getBounds(nullptr).y + volume->height(), c.stageH) << where;
         EXPECT_DOUBLE_EQ(info->x(), 600 - 64 - 10);
         EXPECT_DOUBLE_EQ(info->y(), 15);
         EXPECT_DOUBLE_EQ(volume->rotation(), -45);
@@ -187,11 +191,15 @@ class ShellScreens : public ::testing::Test {
     void SetUp() override {
         const char* names[] = {"alphabetsView", "bingoView", "popView", "rideView"};
         for (int id = 1; id <= 4; ++id) {
-            kinds_.push_back({id, names[id - 1], [this, id] {
+            kinds_.push_back({id,
+                              names[id - 1],
+                              [this, id] {
                                   auto s = std::make_shared<FakeScreen>(id, failing_, covering_);
                                   built_.push_back(s);
                                   return s;
-                              }});
+                              },
+                              {},
+                              id == 1});
         }
     }
     ScreenKinds kinds_;
@@ -304,7 +312,7 @@ TEST_F(ShellScreens, RelearnSwapsBingoForTheLetterScreenBehindAHiddenShell) {
     EXPECT_FALSE(shell.main->visible());
     EXPECT_EQ(shell.main->getChildIndex(bingo.get()), -1);
     ASSERT_EQ(built_.size(), 2u);
-    EXPECT_EQ(built_[1]->menuId, lettersMenuId);
+    EXPECT_EQ(built_[1]->menuId, 1);
     EXPECT_EQ(Model::currentView, "alphabetsView");
     shell.runtime.advance(99);
     EXPECT_FALSE(shell.main->visible());

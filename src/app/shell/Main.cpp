@@ -183,17 +183,19 @@ bool Main::openScreen(int menuId) {
                                if (current_.get() == screen) showMenu(false);
                            }));
     Model::currentView = kind->name;
-    view->addEventListener("HOME_CLICK", guard([this](rt::Event&) { onHome(); }));
-    view->addEventListener("START_CLICK", [](rt::Event&) {});
-    view->addEventListener("START_GRID", [](rt::Event&) {});
-    if (menuId != lettersMenuId)
-        view->addEventListener("RELEARN", guard([this](rt::Event&) { onRelearn(); }));
+    view->addEventListener(Screen::HOME_CLICK, guard([this](rt::Event&) { onHome(); }));
+    // The screen that "RELEARN" opens does not open itself again.
+    if (!kind->opensOnRelearn)
+        view->addEventListener(Screen::RELEARN, guard([this](rt::Event&) { onRelearn(); }));
     keepDialogOnTop();
     return true;
 }
 
 void Main::closeScreen() {
-    if (current_) removeChild(current_.get());
+    if (current_) {
+        current_->close();
+        removeChild(current_.get());
+    }
     current_.reset();
     currentId_ = 0;
     showMenu(true);
@@ -219,7 +221,7 @@ void Main::onHome() {
 void Main::onRelearn() {
     setVisible(false);
     closeScreen();
-    openScreen(lettersMenuId);
+    if (const ScreenKind* letters = relearnKind(screens_)) openScreen(letters->menuId);
     rt::Runtime::get().timers().setTimeout(lifetime(), 100, guard([this] { setVisible(true); }));
 }
 

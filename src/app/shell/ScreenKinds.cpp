@@ -1,31 +1,38 @@
 #include "app/shell/ScreenKinds.h"
 
-#include "app/activities/bingo/BingoView.h"
-#include "app/activities/letters/AlphabetsView.h"
-#include "app/activities/popping/PopView.h"
-#include "app/activities/ride/RideView.h"
+#include <algorithm>
 
-namespace {
-
-template <class View>
-std::shared_ptr<Screen> make() {
-    return std::make_shared<View>();
-}
-
-}  // namespace
+#include "app/activities/bingo/BingoActivity.h"
+#include "app/activities/letters/LettersActivity.h"
+#include "app/activities/popping/PoppingActivity.h"
+#include "app/activities/ride/RideActivity.h"
 
 const ScreenKinds& screenKinds() {
     static const ScreenKinds kinds = {
-        {1, "alphabetsView", make<AlphabetsView>},
-        {2, "bingoView", make<BingoView>},
-        {3, "popView", make<PopView>},
-        {4, "rideView", make<RideView>},
+        lettersActivity(),
+        bingoActivity(),
+        poppingActivity(),
+        rideActivity(),
     };
     return kinds;
 }
 
-const ScreenKind* findScreenKind(const ScreenKinds& kinds, int menuId) {
+const ScreenKind* relearnKind(const ScreenKinds& kinds) {
     for (const auto& kind : kinds)
-        if (kind.menuId == menuId) return &kind;
+        if (kind.opensOnRelearn) return &kind;
     return nullptr;
+}
+
+const std::vector<std::string>& shellPageAssets() {
+    // The menu's music.
+    static const std::vector<std::string> names = {"LoopMusicLetterRide"};
+    return names;
+}
+
+std::vector<std::string> allPageAssets(const ScreenKinds& kinds) {
+    std::vector<std::string> all = shellPageAssets();
+    for (const auto& kind : kinds)
+        for (const auto& name : kind.pageAssets)
+            if (std::find(all.begin(), all.end(), name) == all.end()) all.push_back(name);
+    return all;
 }

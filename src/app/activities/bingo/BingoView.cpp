@@ -102,12 +102,7 @@ BingoView::BingoView()
     introBg->setName("introBg");
     addChild(introBg);
 
-    appLogo = std::make_shared<AppLogo>();
-    appLogo->setName("appLogo");
-    appLogo->setScaleX(0.6);
-    appLogo->setScaleY(0.6);
-    addChild(appLogo);
-    Model::align(*appLogo, "center", "top", 0, 5);
+    appLogo = addLogo(0.6, 0, 5);
 
     closeBtn = std::make_shared<CloseBtn>();
     closeBtn->setName("closeBtn");
@@ -314,10 +309,10 @@ void BingoView::loadingBingoQues() {
     centerVolIcon->setX(0);
     centerVolIcon->setY(0);
     cancelTimer(setUpTimer_);
-    setUpTimer_ = rt::Runtime::get().timers().setTimeout(lifetime(), questionChangeMs, guard([this] {
-                                                             setUpTimer_ = 0;
-                                                             loadBingoQues();
-                                                         }));
+    setUpTimer_ = after(questionChangeMs, [this] {
+        setUpTimer_ = 0;
+        loadBingoQues();
+    });
 }
 
 void BingoView::drawAnswer(bool neighbour) {
@@ -423,10 +418,10 @@ void BingoView::placeCentre() {
     centerVolIcon->setX(W / 4 + 10);
     centerVolIcon->setY(W / 8 - 10);
     cancelTimer(iconTimer_);
-    iconTimer_ = rt::Runtime::get().timers().setTimeout(lifetime(), speakerIconMs, guard([this] {
-                                                            iconTimer_ = 0;
-                                                            centerVolIcon->setVisible(true);
-                                                        }));
+    iconTimer_ = after(speakerIconMs, [this] {
+        iconTimer_ = 0;
+        centerVolIcon->setVisible(true);
+    });
 }
 
 // ---- template expansion ------------------------------------------------------------------------
@@ -697,21 +692,12 @@ void BingoView::onReLearn() {
 // ---- exit --------------------------------------------------------------------------------------
 
 void BingoView::closeHandler() {
-    auto dialog = std::make_shared<AlertView>();
-    dialog->setName("exitAlert");
-    std::weak_ptr<AlertView> weak = dialog;
-    dialog->addEventListener(AlertView::YES, guard([this, weak](rt::Event&) {
-                                 if (auto d = weak.lock()) onYes(d);
-                             }));
-    dialog->addEventListener(AlertView::NO, guard([this, weak](rt::Event&) {
-                                 if (auto d = weak.lock()) onNo(d);
-                             }));
-    dialog->messages("WARNING!", "Do you want to exit the game?", "YES", "CANCEL");
-    addChild(dialog);
+    // Every close or back press asks anew; each dialog is answered on its own.
+    confirmExit(
+        ExitDialogs::stacked, [this] { onYes(); }, "exitAlert");
 }
 
-void BingoView::onYes(const std::shared_ptr<AlertView>& dialog) {
-    removeChild(dialog.get());
+void BingoView::onYes() {
     closed_ = true;
     snd->stopSound();
     snd2->stopSound();
@@ -722,13 +708,4 @@ void BingoView::onYes(const std::shared_ptr<AlertView>& dialog) {
     isBoxSelected = true;
     removeGameOver();
     dispatchEvent(HOME_CLICK);
-}
-
-void BingoView::onNo(const std::shared_ptr<AlertView>& dialog) {
-    removeChild(dialog.get());
-}
-
-void BingoView::cancelTimer(rt::TimerId& id) {
-    if (id != 0 && rt::Runtime::exists()) rt::Runtime::get().timers().clear(id);
-    id = 0;
 }

@@ -36,9 +36,6 @@ class VolumeToggleButton;
 // and lost, and the game-over screen speaks the result. Reports to the shell only by events.
 class BingoView : public Screen {
   public:
-    static constexpr const char* HOME_CLICK = "HOME_CLICK";
-    static constexpr const char* START_CLICK = "START_CLICK";
-    static constexpr const char* RELEARN = "RELEARN";
     static constexpr const char* bingoFile = "Assets/xml/bingo.xml";
     // A game asks at most this many questions: the stars and monsters have no more frames.
     static constexpr int mostQuestions = 15;
@@ -122,9 +119,7 @@ class BingoView : public Screen {
     std::string correctLetterSound(const char* path) const;
     void listenToSnd();
     void stopListeningToSnd();
-    void cancelTimer(rt::TimerId& id);
-    void onYes(const std::shared_ptr<AlertView>& dialog);
-    void onNo(const std::shared_ptr<AlertView>& dialog);
+    void onYes();
     void removeGameOver();
 
     std::shared_ptr<Service> bingoService_;

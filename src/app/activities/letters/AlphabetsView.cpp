@@ -59,10 +59,7 @@ AlphabetsView::AlphabetsView() {
 
     background_ = addBackground();
 
-    appLogo = std::make_shared<AppLogo>();
-    appLogo->setName("appLogo");
-    addChild(appLogo);
-    Model::align(*appLogo, "center", "top", 0, 5);
+    appLogo = addLogo(1, 0, 5);
 
     homeBtn = std::make_shared<HomeBtn>();
     homeBtn->setName("homeBtn");
@@ -77,11 +74,7 @@ AlphabetsView::AlphabetsView() {
     initGrid();
 }
 
-AlphabetsView::~AlphabetsView() {
-    stopListeningOnStage(swipeListener_);
-    stopListeningOnStage(stageUpListener_);
-    stopListeningOnStage(keyListener_);
-}
+AlphabetsView::~AlphabetsView() = default;
 
 bool AlphabetsView::onBack() {
     homeHandler();
@@ -90,18 +83,7 @@ bool AlphabetsView::onBack() {
 
 void AlphabetsView::listenOnStage(const char* type, rt::ListenerId& id,
                                   void (AlphabetsView::*handler)(rt::Event&)) {
-    if (id != 0 || !rt::Runtime::exists()) return;
-    id = rt::Runtime::get().stage().addEventListener(type, guard([this, handler](rt::Event& e) {
-                                                         // The shell keeps a closed screen alive; off the
-                                                         // stage it no longer takes input.
-                                                         if (!stage()) return;
-                                                         (this->*handler)(e);
-                                                     }));
-}
-
-void AlphabetsView::stopListeningOnStage(rt::ListenerId& id) {
-    if (id != 0 && rt::Runtime::exists()) rt::Runtime::get().stage().removeEventListener(id);
-    id = 0;
+    Screen::listenOnStage(type, id, [this, handler](rt::Event& e) { (this->*handler)(e); });
 }
 
 // ---- grid --------------------------------------------------------------------------------------
@@ -611,12 +593,11 @@ void AlphabetsView::setSwipeLock() {
 // A release frees only the lock that was set when it was scheduled: a later swipe's lock belongs
 // to a move that may still be running.
 void AlphabetsView::releaseSwipeLater(bool clearPress) {
-    rt::Runtime::get().timers().setTimeout(lifetime(), swipeReleaseMs,
-                                           guard([this, clearPress, serial = lockSerial_] {
-                                               if (serial != lockSerial_) return;
-                                               isSwapping = false;
-                                               if (clearPress) isPressed = false;
-                                           }));
+    after(swipeReleaseMs, [this, clearPress, serial = lockSerial_] {
+        if (serial != lockSerial_) return;
+        isSwapping = false;
+        if (clearPress) isPressed = false;
+    });
 }
 
 void AlphabetsView::startSwapOn(rt::Container& strip, rt::ListenerId& upId, rt::Event& event) {

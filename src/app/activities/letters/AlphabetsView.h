@@ -25,10 +25,6 @@ class VolumeBtn;
 // upcoming preview, each slide narrated when it arrives. Reports to the shell only by events.
 class AlphabetsView : public Screen {
   public:
-    static constexpr const char* HOME_CLICK = "HOME_CLICK";
-    static constexpr const char* START_CLICK = "START_CLICK";
-    static constexpr const char* START_GRID = "START_GRID";
-
     AlphabetsView();
     ~AlphabetsView() override;
 
@@ -109,7 +105,6 @@ class AlphabetsView : public Screen {
     void keepPicturesNear(std::size_t current);
     void holdPicture(std::size_t k, bool wanted);
     void listenOnStage(const char* type, rt::ListenerId& id, void (AlphabetsView::*handler)(rt::Event&));
-    void stopListeningOnStage(rt::ListenerId& id);
 
     std::shared_ptr<rt::DisplayObject> background_;
     std::vector<std::shared_ptr<ObjectBox>> letterSlides_;

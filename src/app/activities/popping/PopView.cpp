@@ -42,10 +42,7 @@ PopView::PopView()
       bgSnd(std::make_shared<SoundPlayer>()) {
     background_ = addBackground();
 
-    appLogo = std::make_shared<AppLogo>();
-    appLogo->setName("appLogo");
-    addChild(appLogo);
-    Model::align(*appLogo, "center", "top", 0, 50);
+    appLogo = addLogo(1, 0, 50);
 
     gameBg = std::make_shared<PopBoard>();
     gameBg->setName("gameBg");
@@ -304,21 +301,10 @@ void PopView::replay() {
 
 void PopView::showExitConfirmation() {
     // One question at a time: a second close or back press while it is open leaves it as it is.
-    if (alert) return;
-    alert = std::make_shared<AlertView>();
-    alert->messages("WARNING!", "Do you want to exit the game?", "YES", "CANCEL");
-    alert->addEventListener(AlertView::YES, guard([this](rt::Event&) {
-                                removeAlert();
-                                silence();
-                                dispatchEvent(HOME_CLICK);
-                            }));
-    alert->addEventListener(AlertView::NO, guard([this](rt::Event&) { removeAlert(); }));
-    addChild(alert);
-}
-
-void PopView::removeAlert() {
-    if (alert) removeChild(alert.get());
-    alert.reset();
+    confirmExit(ExitDialogs::one, [this] {
+        silence();
+        dispatchEvent(HOME_CLICK);
+    });
 }
 
 void PopView::silence() {

@@ -24,9 +24,6 @@ class SoundPlayer;
 // board with a banner, replay and exit. Reports to the shell only by events.
 class PopView : public Screen {
   public:
-    static constexpr const char* HOME_CLICK = "HOME_CLICK";
-    static constexpr const char* START_CLICK = "START_CLICK";
-    static constexpr const char* GAME_OVER = "GAME_OVER";
     static constexpr int maxGuns = 8;
     // What a game time that cannot be played becomes, and the longest game.
     static constexpr int defaultTime = 60;
@@ -67,7 +64,6 @@ class PopView : public Screen {
     std::shared_ptr<CloseBtn> closeBtn;
     std::shared_ptr<AppLogo> appLogo;
     std::shared_ptr<ObjectBox> banner;
-    std::shared_ptr<AlertView> alert;
     std::vector<std::shared_ptr<Gun>> guns;
     std::vector<std::shared_ptr<Balloons>> balloons;
 
@@ -81,7 +77,6 @@ class PopView : public Screen {
     void onGunTap(std::size_t n);
     void onHit(std::size_t n, const Gun* gun);
     void showResult();
-    void removeAlert();
     void silence();
 
     std::shared_ptr<rt::DisplayObject> background_;

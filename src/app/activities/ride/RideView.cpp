@@ -84,12 +84,7 @@ RideView::RideView() {
         hidden->setVisible(false);
 
     background_ = addBackground();
-    appLogo = std::make_shared<AppLogo>();
-    appLogo->setName("appLogo");
-    appLogo->setScaleX(0.5);
-    appLogo->setScaleY(0.5);
-    addChild(appLogo);
-    Model::align(*appLogo, "center", "top", 20, 10);
+    appLogo = addLogo(0.5, 20, 10);
 
     sun = art("sun", "Assets/Library/RideView_sun.svg", 440, 210);
     road = std::make_shared<RideRoad>();
@@ -153,25 +148,12 @@ RideView::RideView() {
     rideService_->addEventListener(Service::LOADED, guard([this](rt::Event& e) { onRideLoaded(e); }));
     rideService_->addEventListener(Service::SERVICE_ERROR, guard([this](rt::Event& e) { onRideError(e); }));
 
-    if (rt::Runtime::exists()) {
-        stageUpListener_ =
-            rt::Runtime::get().stage().addEventListener(rt::Event::MOUSE_UP, guard([this](rt::Event&) {
-                                                            // The shell keeps a closed screen alive; off the
-                                                            // stage it takes no input.
-                                                            if (stage() && selectedObj) onObjRelease();
-                                                        }));
-    }
+    listenOnStage(rt::Event::MOUSE_UP, stageUpListener_, [this](rt::Event&) {
+        if (selectedObj) onObjRelease();
+    });
 }
 
-RideView::~RideView() {
-    stopListeningOnStage();
-}
-
-void RideView::stopListeningOnStage() {
-    if (stageUpListener_ != 0 && rt::Runtime::exists())
-        rt::Runtime::get().stage().removeEventListener(stageUpListener_);
-    stageUpListener_ = 0;
-}
+RideView::~RideView() = default;
 
 bool RideView::onBack() {
     showExitAlert();
@@ -419,7 +401,7 @@ void RideView::makeItem(int slot, int k, pugi::xml_node letter, const std::vecto
                                 }));
     items_.push_back(item);
     ++totalItems;
-    after(delay, [this, weak, target] {
+    later(delay, [this, weak, target] {
         if (auto it = weak.lock()) setFlyObject(it, target);
     });
 }
@@ -495,7 +477,7 @@ void RideView::fadeIt(const std::shared_ptr<Item>& item) {
         tweens.to(box, 1, {.x = x, .y = y, .alpha = 0});
     }
     std::weak_ptr<Item> weak = item;
-    after(removeMs, [this, weak] {
+    later(removeMs, [this, weak] {
         if (auto it = weak.lock()) removeIt(it);
     });
 }
@@ -558,17 +540,14 @@ void RideView::playEffect(const std::string& pageAsset) {
     player->playSound(Model::getPages(pageAsset));
 }
 
-void RideView::after(double ms, std::function<void()> fn) {
-    pending_.push_back(
-        rt::Runtime::get().timers().setTimeout(lifetime(), ms, guard([this, fn = std::move(fn)] {
-                                                   if (state_ != State::closed) fn();
-                                               })));
+void RideView::later(double ms, std::function<void()> fn) {
+    after(ms, [this, fn = std::move(fn)] {
+        if (state_ != State::closed) fn();
+    });
 }
 
 void RideView::cancelPending() {
-    auto& timers = rt::Runtime::get().timers();
-    for (auto id : pending_) timers.clear(id);
-    pending_.clear();
+    cancelTimers();
     auto& tweens = rt::Runtime::get().tweens();
     tweens.killTweensOf(truck.get());
     for (const auto& item : items_) tweens.killTweensOf(item->box.get());
@@ -577,17 +556,8 @@ void RideView::cancelPending() {
 // ---- exit --------------------------------------------------------------------------------------
 
 void RideView::showExitAlert() {
-    if (dialog_ || state_ == State::closed) return;
-    dialog_ = std::make_shared<AlertView>();
-    dialog_->messages("WARNING!", "Do you want to exit the game?", "YES", "CANCEL");
-    dialog_->addEventListener(AlertView::YES, guard([this](rt::Event&) { onExitYes(); }));
-    dialog_->addEventListener(AlertView::NO, guard([this](rt::Event&) { removeDialog(); }));
-    addChild(dialog_);
-}
-
-void RideView::removeDialog() {
-    if (dialog_) removeChild(dialog_.get());
-    dialog_.reset();
+    if (state_ == State::closed) return;
+    confirmExit(ExitDialogs::one, [this] { onExitYes(); });
 }
 
 void RideView::onExitYes() {
@@ -600,8 +570,7 @@ void RideView::onExitYes() {
     if (selectedObj) selectedObj->stopDrag();
     selectedObj.reset();
     cancelPending();
-    stopListeningOnStage();
+    stopListeningOnStage(stageUpListener_);
     while (numChildren() > 0) removeChildAt(numChildren() - 1);
-    dialog_.reset();
     dispatchEvent(HOME_CLICK);
 }

@@ -35,9 +35,6 @@ class VolumeToggleButton;
 // next set, which the replay button plays. Reports to the shell only by events.
 class RideView : public Screen {
   public:
-    static constexpr const char* HOME_CLICK = "HOME_CLICK";
-    static constexpr const char* START_CLICK = "START_CLICK";
-    static constexpr const char* GAME_OVER = "GAME_OVER";
     static constexpr const char* rideFile = "Assets/xml/ride.xml";
     static constexpr int scatterPoints = 20;
     static constexpr double slotPitch = 86;
@@ -120,11 +117,9 @@ class RideView : public Screen {
     void removeIt(const std::shared_ptr<Item>& item);
     void removeSlotLabels();
     void playEffect(const std::string& pageAsset);
-    void after(double ms, std::function<void()> fn);
+    void later(double ms, std::function<void()> fn);
     void cancelPending();
     void onExitYes();
-    void removeDialog();
-    void stopListeningOnStage();
 
     State state_ = State::intro;
     FileState fileState_ = FileState::loading;
@@ -136,11 +131,9 @@ class RideView : public Screen {
     std::array<bool, 5> tileLanded_{};
     std::vector<pugi::xml_node> gameLetters_;
     std::vector<std::shared_ptr<Item>> items_;
-    std::vector<rt::TimerId> pending_;
     std::vector<std::shared_ptr<SoundPlayer>> effects_;
     std::shared_ptr<pugi::xml_document> rideXml_;
     std::shared_ptr<Service> rideService_;
     std::shared_ptr<BackGround> background_;
-    std::shared_ptr<AlertView> dialog_;
     rt::ListenerId stageUpListener_ = 0;
 };

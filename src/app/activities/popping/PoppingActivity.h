@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/view/ScreenKind.h"
+
+// This activity's row of the table of screens.
+ScreenKind poppingActivity();
