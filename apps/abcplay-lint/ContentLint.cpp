@@ -147,6 +147,22 @@ void ContentLint::checkData() {
     sound(dataFile, "LaunchAudio", text(root, "LaunchAudio"));
     picture(dataFile, "(splash)", "AppImages/slash.jpg", true);
 
+    for (auto texts : root.children("Texts")) {
+        for (auto entry : texts.children("Text")) {
+            const std::string name = entry.attribute("name").value();
+            const std::string where = "Texts/Text[@name='" + name + "']";
+            if (std::find(PackNames::uiTexts.begin(), PackNames::uiTexts.end(), name) ==
+                PackNames::uiTexts.end()) {
+                report(dataFile, where, "not a text the app shows");
+            } else if (name == "Digits") {
+                std::string digits = entry.text().get();
+                auto characters = std::count_if(digits.begin(), digits.end(),
+                                                [](unsigned char c) { return (c & 0xC0) != 0x80; });
+                if (characters != 10) report(dataFile, where, "needs the ten digits 0 to 9");
+            }
+        }
+    }
+
     size_t colors = 0;
     for (auto c : root.child("Colors").children("Color")) {
         if (!isColor(c.text().get()))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -305,6 +306,19 @@ TEST(HindiPackScenario, GunWithAConjunctShowsItFromTheClipInTheSmallStyle) {
         EXPECT_EQ(guns, 4) << run.text();
     }
     EXPECT_GT(special, 0) << "no conjunct came up on a gun in 20 games";
+}
+
+TEST(HindiPackScenario, CountdownScoreAndExitDialogAreHindi) {
+    auto run =
+        runPack("wait 10000\ntap menu_3\nwait 2000\ntap playIcon\nwait 4000\nkey back\nwait 500\ntree\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    std::map<std::string, std::string> shown;  // the last text of each name
+    for (const auto& n : letters::treeNodes(run))
+        if (!n.name.empty() && !n.text.empty()) shown[n.name] = unescaped(n.text);
+    EXPECT_EQ(shown["timeTxt"], "५५ सेकंड");
+    EXPECT_EQ(shown["scoreTxt"], "०");
+    EXPECT_EQ(shown["titleTxt"], "चेतावनी!");
+    EXPECT_EQ(shown["txt"], "क्या तुम खेल से बाहर जाना चाहते हो?");
 }
 
 }  // namespace

@@ -114,6 +114,33 @@ TEST_F(AlertViewTest, TypedDigitsAndEnterPassTheCheck) {
     EXPECT_LE(b, 9);
 }
 
+TEST_F(AlertViewTest, APacksOwnTextsAndDigitsAskTheCheck) {
+    Model::setContent(Model::parse(R"(<App><Texts>
+        <Text name="ParentsTitle">बड़ों के लिए</Text>
+        <Text name="ParentsQuestion">{a} × {b} कितना होता है?</Text>
+        <Text name="Digits">०१२३४५६७८९</Text>
+      </Texts></App>)"));
+    const auto inDevanagari = [](int n) {
+        static const char* d[] = {"०", "१", "२", "३", "४", "५", "६", "७", "८", "९"};
+        return n >= 10 ? std::string(d[n / 10]) + d[n % 10] : std::string(d[n]);
+    };
+    int expectedYes = 0;
+    for (bool devanagari : {false, true}) {
+        auto d = dialog();
+        d->parentValidate();
+        const int a = static_cast<int>(d->factorA()), b = static_cast<int>(d->factorB());
+        EXPECT_EQ(d->titleTxt->text(), "बड़ों के लिए");
+        EXPECT_EQ(d->titleTxt->font(), "Devanagari");
+        EXPECT_EQ(d->txt->text(), inDevanagari(a) + " × " + inDevanagari(b) + " कितना होता है?");
+        // Typed in either digit set, the product passes.
+        runtime_.stage().textInput(devanagari ? inDevanagari(a * b) : std::to_string(a * b));
+        runtime_.key(rt::Event::KEY_ENTER);
+        EXPECT_EQ(yes_, ++expectedYes) << (devanagari ? "Devanagari digits" : "ASCII digits");
+        runtime_.stage().removeChild(d.get());
+    }
+    Model::setContent(nullptr);
+}
+
 TEST_F(AlertViewTest, FactorsAreFreshDigitsForEveryCheck) {
     bool seen[10] = {};
     for (int i = 0; i < 200; ++i) {

@@ -6,6 +6,7 @@
 
 #include "app/model/Model.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -212,6 +213,51 @@ TEST_F(ModelTest, ParseRefusesNestingBeyondTheLimit) {
     EXPECT_TRUE(
         Model::parse("<a>" + nested(Model::maxDepth - 1) + nested(Model::maxDepth - 1) + "</a>", &error))
         << "siblings do not add up";
+}
+
+TEST_F(ModelTest, PackTextsStandInForTheEnglishOnesByName) {
+    useContent(R"(<App><Language>Hindi</Language>
+        <Texts>
+          <Text name="ExitTitle">चेतावनी!</Text>
+          <Text name="Empty"></Text>
+          <Text>नाम नहीं</Text>
+        </Texts>
+        <Texts><Text name="Later">बाद में</Text></Texts>
+      </App>)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"ExitTitle", "चेतावनी!"}, {"Later", "बाद में"},  // a second Texts element counts too
+        {"Empty", "english"},                          // an empty text is no text
+        {"exittitle", "english"},                      // names are case-sensitive
+        {"Missing", "english"},   {"", "english"},     // the unnamed entry is never found
+    };
+    for (const auto& [name, want] : cases) EXPECT_EQ(Model::uiText(name, "english"), want) << name;
+
+    auto field = std::make_shared<rt::TextField>();
+    field->setFont("CeesHand");
+    Model::showUiText(*field, "Missing", "WARNING!");
+    EXPECT_EQ(field->font(), "CeesHand") << "an English text keeps the field's face";
+    Model::showUiText(*field, "ExitTitle", "WARNING!");
+    EXPECT_EQ(field->text(), "चेतावनी!");
+    EXPECT_EQ(field->font(), "Devanagari");
+
+    Model::setContent(nullptr);
+    EXPECT_EQ(Model::uiText("ExitTitle", "WARNING!"), "WARNING!") << "no content: the English text";
+}
+
+TEST_F(ModelTest, NumbersInThePacksDigits) {
+    const auto withDigits = [](const std::string& digits) {
+        useContent("<App><Texts><Text name=\"Digits\">" + digits + "</Text></Texts></App>");
+    };
+    withDigits("०१२३४५६७८९");
+    EXPECT_EQ(Model::digits(50), "५०");
+    EXPECT_EQ(Model::digits(-7), "-७");
+    EXPECT_EQ(Model::asciiDigits("४२"), "42");
+    EXPECT_EQ(Model::asciiDigits(" 4२ x"), " 42 x") << "either set, anything else kept";
+    for (const char* wrong : {"०१२३४५६७८", "०१२३४५६७८९०", ""}) {  // not ten: the ASCII digits
+        withDigits(wrong);
+        EXPECT_EQ(Model::digits(50), "50") << wrong;
+        EXPECT_EQ(Model::asciiDigits("४२"), "४२") << wrong;
+    }
 }
 
 TEST(ModelNumbers, NumberReadsContentTexts) {

@@ -35,6 +35,8 @@ TEST(ContentLint, ReportsEachFaultOfABrokenPack) {
         {"Letter[2]/ImageUrl", "SVG does not parse"},
         {"Colors/Color[1]", "not a colour"},
         {"Menu", "fewer than four MenuItem"},
+        {"Texts/Text[@name='ExitTitel']", "not a text the app shows"},
+        {"Texts/Text[@name='Digits']", "needs the ten digits"},
         {"Asset \"GridBackgroundMusic\"", "page asset not defined"},
         {"Asset \"PageInstructions\"", "outside Pages/PageGroup"},
         {"Letter[1]/Words/Word[1]/ImageUrl", "file not found"},
@@ -54,6 +56,7 @@ TEST(ContentLint, ReportsEachFaultOfABrokenPack) {
     // What is right in the pack is not reported.
     EXPECT_FALSE(reported(problems, "AppBackgroundImage", ""));
     EXPECT_FALSE(reported(problems, "Letter[1]/Audios", ""));
+    EXPECT_FALSE(reported(problems, "Texts/Text[@name='ExitTitle']", ""));
 }
 
 TEST(ContentLint, MissingAndMalformedFilesAreOneLineEach) {

@@ -10,6 +10,7 @@
 
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 
 namespace {
 
@@ -103,6 +104,35 @@ void trim(pugi::xml_document& document) {
     if (cut > 0)
         contentLog(std::to_string(cut) + " texts longer than " + std::to_string(Model::maxTextBytes) +
                    " bytes are cut");
+}
+
+// The UTF-8 sequences of `text`, one a code point (a stray continuation byte stands alone).
+std::vector<std::string> utf8Characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i + 1;
+        while (j < text.size() && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) ++j;
+        out.emplace_back(text.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// The pack's ten digits, or none.
+std::vector<std::string> packDigits() {
+    std::vector<std::string> digits = utf8Characters(Model::uiText("Digits", ""));
+    if (digits.size() != 10) digits.clear();
+    return digits;
+}
+
+bool hasDevanagari(std::string_view text) {
+    // U+0900..U+097F is E0 A4 80 .. E0 A5 BF in UTF-8.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xE0 && (static_cast<unsigned char>(text[i + 1]) == 0xA4 ||
+                                                            static_cast<unsigned char>(text[i + 1]) == 0xA5))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -248,6 +278,44 @@ std::vector<pugi::xml_node> Model::children(pugi::xml_node node, const std::stri
     std::vector<pugi::xml_node> found;
     for (pugi::xml_node child : node.children(name.c_str())) found.push_back(child);
     return found;
+}
+
+std::string Model::uiText(std::string_view name, std::string english) {
+    for (pugi::xml_node texts : children(root(), "Texts")) {
+        for (pugi::xml_node entry : children(texts, "Text")) {
+            pugi::xml_attribute named = entry.attribute("name");
+            if (!named || name != named.value()) continue;
+            std::string value = text(entry);
+            if (!value.empty()) return value;
+        }
+    }
+    return english;
+}
+
+void Model::showText(rt::TextField& field, std::string text) {
+    if (hasDevanagari(text)) field.setFont("Devanagari");
+    field.setText(std::move(text));
+}
+
+std::string Model::digits(long long value) {
+    std::string ascii = std::to_string(value);
+    const std::vector<std::string> own = packDigits();
+    if (own.empty()) return ascii;
+    std::string out;
+    for (char c : ascii)
+        out += c >= '0' && c <= '9' ? own[static_cast<std::size_t>(c - '0')] : std::string(1, c);
+    return out;
+}
+
+std::string Model::asciiDigits(std::string_view typed) {
+    const std::vector<std::string> own = packDigits();
+    if (own.empty()) return std::string(typed);
+    std::string out;
+    for (const std::string& c : utf8Characters(typed)) {
+        auto at = std::find(own.begin(), own.end(), c);
+        out += at == own.end() ? c : std::string(1, static_cast<char>('0' + (at - own.begin())));
+    }
+    return out;
 }
 
 std::string Model::attribute(pugi::xml_node node, const char* name) {

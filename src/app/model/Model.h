@@ -9,6 +9,7 @@
 namespace rt {
 class DisplayObject;
 class Stage;
+class TextField;
 }  // namespace rt
 
 // The content file and what every screen shares about it: the parsed document, the letter lists,
@@ -68,6 +69,22 @@ class Model {
     static std::vector<pugi::xml_node> children(pugi::xml_node node, const std::string& name);
     static std::string attribute(pugi::xml_node node, const char* name);
     static std::string language() { return rootText("Language"); }
+
+    // A text of the app's own (a dialog's title, a caption): the content file's `Texts` / `Text`
+    // whose `name` attribute is `name`, or `english` when the pack gives none (or an empty one).
+    static std::string uiText(std::string_view name, std::string english);
+    // `text` put into `field`; a text in Devanagari gets the Devanagari face, since the field's own
+    // face may have no such glyphs.
+    static void showText(rt::TextField& field, std::string text);
+    static void showUiText(rt::TextField& field, std::string_view name, std::string english) {
+        showText(field, uiText(name, std::move(english)));
+    }
+    // A whole number in the pack's digits: `Texts` / `Text` "Digits" holds the ten characters for
+    // 0 to 9 ("0123456789" when the pack gives none, or gives other than ten).
+    static std::string digits(long long value);
+    // `typed` with every digit of the pack's own read as its ASCII digit, so an answer may be typed
+    // in either set.
+    static std::string asciiDigits(std::string_view typed);
     static bool isHindi() { return language() == "Hindi"; }
 
     // Texts read as numbers the way content values are meant: surrounding white space ignored,

@@ -31,6 +31,12 @@ const rt::AppDescription& appDescription() {
              {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"},
              "Deva",
              true},
+            // Unicode Devanagari: a pack's own texts (dialogs, captions, digits).
+            {"Devanagari",
+             "NotoSansDevanagari-Regular.ttf",
+             {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"},
+             "Deva",
+             false},
         };
         return d;
     }();

@@ -353,10 +353,11 @@ void Main::showFeedbackAlert() {
     dialog_ = std::make_shared<AlertView>();
     dialog_->addEventListener(AlertView::YES, guard([this](rt::Event& e) { onOK(e); }));
     dialog_->addEventListener(AlertView::NO, guard([this](rt::Event& e) { onLater(e); }));
-    dialog_->messages("FEEDBACK!", feedbackMessage, "OK", "Later");
+    dialog_->messages(Model::uiText("FeedbackTitle", "FEEDBACK!"),
+                      Model::uiText("FeedbackMessage", feedbackMessage), "OK", "Later");
     dialog_->yesBtn->gotoAndStop(1);
     dialog_->noBtn->gotoAndStop(5);
-    dialog_->yesBtn->txt->setText("OK");
+    Model::showUiText(*dialog_->yesBtn->txt, "FeedbackOk", "OK");
     addChild(dialog_);
 }
 

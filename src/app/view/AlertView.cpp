@@ -32,7 +32,12 @@ std::shared_ptr<rt::TextField> field(const char* name, double x, double y, doubl
 }
 
 std::string digitText(double value) {
-    return std::to_string(static_cast<long long>(value));
+    return Model::digits(static_cast<long long>(value));
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& with) {
+    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), with);
+    return text;
 }
 
 }  // namespace
@@ -57,7 +62,8 @@ AlertView::AlertView() {
     alert->addChild(answerBox_);
     ansTxt = field("ansTxt", 172, 276, 176, 44, 32, ink);
     ansTxt->setType(rt::TextFieldType::input);
-    ansTxt->restrict = "0123456789 ";
+    // The pack's own digits too: the answer may be typed in either set.
+    ansTxt->restrict = "0123456789 " + Model::uiText("Digits", "");
     ansTxt->setMaxChars(8);
     alert->addChild(ansTxt);
     validMsg = std::make_shared<AlertValidMsg>();
@@ -91,8 +97,8 @@ AlertView::AlertView() {
 void AlertView::messages(const std::string& title, const std::string& message, const std::string&,
                          const std::string&) {
     validation_ = false;
-    titleTxt->setText(title);
-    txt->setText(message);
+    Model::showText(*titleTxt, title);
+    Model::showText(*txt, message);
     yesBtn->gotoAndStop("yes");
     noBtn->gotoAndStop("cancel");
 }
@@ -101,12 +107,13 @@ void AlertView::parentValidate() {
     validation_ = true;
     ansTxt->setVisible(true);
     answerBox_->setVisible(true);
-    titleTxt->setText("Parents Zone!!");
+    Model::showUiText(*titleTxt, "ParentsTitle", "Parents Zone!!");
     auto& runtime = rt::Runtime::get();
     a_ = std::ceil(9 * runtime.random());
     b_ = std::ceil(9 * runtime.random());
-    txt->setText("To Confirm you are a Parent or Grown Up, Please enter " + digitText(a_) + "x" +
-                 digitText(b_) + " in the box below.");
+    std::string question = Model::uiText(
+        "ParentsQuestion", "To Confirm you are a Parent or Grown Up, Please enter {a}x{b} in the box below.");
+    Model::showText(*txt, replaced(replaced(question, "{a}", digitText(a_)), "{b}", digitText(b_)));
     yesBtn->gotoAndStop("grow");
     noBtn->gotoAndStop("cancel");
     if (!enterAttached_) {
@@ -127,7 +134,7 @@ void AlertView::parentValidate() {
 }
 
 void AlertView::onYes() {
-    if (validation_ && Model::number(ansTxt->text()) != a_ * b_) {
+    if (validation_ && Model::number(Model::asciiDigits(ansTxt->text())) != a_ * b_) {
         validMsg->gotoAndPlay(2);
         return;
     }

@@ -59,7 +59,8 @@ void Screen::confirmExit(ExitDialogs policy, std::function<void()> leave, const 
     dialog->addEventListener(AlertView::NO, guard([this, weak](rt::Event&) {
                                  if (auto d = weak.lock()) dismiss(d);
                              }));
-    dialog->messages("WARNING!", "Do you want to exit the game?", "YES", "CANCEL");
+    dialog->messages(Model::uiText("ExitTitle", "WARNING!"),
+                     Model::uiText("ExitMessage", "Do you want to exit the game?"), "YES", "CANCEL");
     addChild(dialog);
     exitDialog_ = dialog;
 }

@@ -88,5 +88,10 @@ def pages():
     return out
 
 
+def texts():
+    """(name, Hindi text) of the app's own texts the pack gives."""
+    return [tuple(f) for f in rows("texts.tsv")]
+
+
 def bingo_speech():
     return [tuple(f) for f in rows("bingo-speech.tsv")]

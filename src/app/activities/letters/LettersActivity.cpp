@@ -7,8 +7,8 @@ ScreenKind lettersActivity() {
             "alphabetsView",
             [] { return std::make_shared<AlphabetsView>(); },
             {
-        "GridBackgroundMusic",
-        "PageInstructions",
+                "GridBackgroundMusic",
+                "PageInstructions",
             },
             true};
 }

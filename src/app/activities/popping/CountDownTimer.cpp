@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/model/Model.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Drawing.h"
 #include "runtime/display/Shape.h"
@@ -46,8 +47,12 @@ void CountDownTimer::startTimer(int seconds) {
     fullTime = seconds;
     runTime = 0;
     isRunning = true;
-    timeTxt->setText(std::to_string(seconds) + " Secs");
+    showSeconds(seconds);
     gotoAndStop(1);
+}
+
+void CountDownTimer::showSeconds(long long seconds) {
+    Model::showText(*timeTxt, Model::digits(seconds) + " " + Model::uiText("Seconds", "Secs"));
 }
 
 void CountDownTimer::stopTimer() {
@@ -70,7 +75,7 @@ int CountDownTimer::progressFrame(int full, long long ticks) {
 void CountDownTimer::tick() {
     if (!isRunning) return;
     ++runTime;
-    timeTxt->setText(std::to_string(secondsLeft(fullTime, runTime)) + " Secs");
+    showSeconds(secondsLeft(fullTime, runTime));
     gotoAndStop(progressFrame(fullTime, runTime));
     // ">=" rather than equality: a clock started with no time left still ends.
     if (runTime / 10 >= fullTime) {

@@ -41,6 +41,7 @@ class CountDownTimer : public rt::Clip {
 
   private:
     void tick();
+    void showSeconds(long long seconds);
 
     std::shared_ptr<rt::Shape> fill_;
     rt::TimerId ticker_ = 0;

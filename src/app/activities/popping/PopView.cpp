@@ -153,7 +153,7 @@ void PopView::initGame() {
     score = 0;
     burstIds.clear();
     gameBg->gotoAndStop(PopBoard::game);
-    gameBg->scoreTxt->setText("0");
+    Model::showText(*gameBg->scoreTxt, Model::digits(0));
 
     const int letters = static_cast<int>(Model::letterGameList.size());
     Settings settings = playableSettings(letters, [this](const std::string& line) {
@@ -235,7 +235,7 @@ void PopView::onHit(std::size_t n, const Gun* from) {
     if (over_ || n >= guns.size() || guns[n].get() != from) return;
     Gun& gun = *guns[n];
     ++score;
-    gameBg->scoreTxt->setText(std::to_string(score));
+    Model::showText(*gameBg->scoreTxt, Model::digits(score));
     const int letters = static_cast<int>(Model::letterGameList.size());
     int p = nextLetterPosition(totalGuns, score, letters, burstIds);
     // Only a single letter for a single gun leaves nothing else to hand out: it comes back.
