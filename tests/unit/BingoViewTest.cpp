@@ -86,7 +86,7 @@ class BingoScreen {
         tap(*object);
     }
     void tapBox(int k) { tap(*view->boxes[static_cast<std::size_t>(k)]); }
-    int wrongBox() const { return (view->correctId + 1) % 4; }
+    int wrongBox() const { return (view->script().answerBox() + 1) % 4; }
 
     // Past the intro, the start tap and the question change: the first question is set up.
     void start() {
@@ -117,12 +117,12 @@ class BingoScreen {
     void answer(char how) {
         const int next = view->currentQues + 2;
         if (how == 'c') {
-            tapBox(view->correctId);
+            tapBox(view->script().answerBox());
         } else {
             const int wrong = wrongBox();
             tapBox(wrong);
             ASSERT_TRUE(untilUnlocked());
-            tapBox(how == 'w' ? view->correctId : wrong);
+            tapBox(how == 'w' ? view->script().answerBox() : wrong);
         }
         const std::string nextQuestion = "bingo question " + std::to_string(next) + ":";
         for (double t = 0; t < 30000 && !logStarts(nextQuestion) && !view->gameOverScreen;
@@ -215,7 +215,7 @@ TEST_F(BingoViewTest, GetAudioTakesTheFirstRuleThatMatches) {
     BingoScreen s({.bingo = BingoAppDir::bingo({q})});
     s.start();
     ASSERT_TRUE(s.view->correctBox);
-    const std::string L = BingoAppDir::letter(s.view->selectedId);
+    const std::string L = BingoAppDir::letter(s.view->script().answerLetter());
     const int word = BingoScreen::wordShown(*s.view->correctBox);
     ASSERT_GT(word, 0);
     const std::string W = "Words/" + L + std::to_string(word);
@@ -259,7 +259,7 @@ TEST_F(BingoViewTest, WordPlaceholdersSpeakTheWordThatTheQuestionShows) {
             q.audios = {c.entry};
             BingoScreen s({.bingo = BingoAppDir::bingo({q}), .seed = seed});
             s.start();
-            const std::string L = BingoAppDir::letter(s.view->selectedId);
+            const std::string L = BingoAppDir::letter(s.view->script().answerLetter());
             auto& shown = c.centre ? *s.view->bingoCenterIcon : *s.view->correctBox;
             const int word = BingoScreen::wordShown(shown);
             ASSERT_GT(word, 0) << c.display << " " << shown.img;
@@ -304,7 +304,7 @@ TEST_F(BingoViewTest, CentrePictureAndBoxPicturesFollowTheDisplays) {
         q.optionDisplay = c.optionDisplay;
         BingoScreen s({.bingo = BingoAppDir::bingo({q})});
         s.start();
-        const std::string L = BingoAppDir::letter(s.view->selectedId);
+        const std::string L = BingoAppDir::letter(s.view->script().answerLetter());
         std::string centre = c.centre;
         if (centre == "letter") centre = "Assets/Images/Letters/" + L + ".png";
         if (centre == "word") {
@@ -318,8 +318,8 @@ TEST_F(BingoViewTest, CentrePictureAndBoxPicturesFollowTheDisplays) {
             if (c.boxWords) {
                 EXPECT_GT(BingoScreen::wordShown(box), 0) << c.display << " box " << k;
             } else {
-                EXPECT_EQ(box.img,
-                          "Assets/Images/BingoImages/" + std::to_string(s.view->randomizer[k] + 1) + ".svg")
+                EXPECT_EQ(box.img, "Assets/Images/BingoImages/" +
+                                       std::to_string(s.view->script().order()[k] + 1) + ".svg")
                     << c.display;
             }
         }
@@ -372,7 +372,7 @@ TEST_F(BingoViewTest, SecondWrongTapExplainsInTheFormTheTemplatesChoose) {
 
         std::vector<std::string> expected;
         for (int k = 0; k < 4 && c.form != correctBox; ++k) {
-            const int letter = s.view->randomizer[static_cast<std::size_t>(k)];
+            const int letter = s.view->script().order()[static_cast<std::size_t>(k)];
             const std::string L = BingoAppDir::letter(letter);
             const auto& box = *s.view->boxes[static_cast<std::size_t>(k)];
             switch (c.form) {
@@ -393,7 +393,7 @@ TEST_F(BingoViewTest, SecondWrongTapExplainsInTheFormTheTemplatesChoose) {
                     break;
             }
         }
-        if (c.form == correctBox) expected = {"Sounds/ThisIs.mp3", name(s.view->selectedId)};
+        if (c.form == correctBox) expected = {"Sounds/ThisIs.mp3", name(s.view->script().answerLetter())};
         if (c.form == correctBox) {
             EXPECT_EQ(s.view->correctBox->marker->currentFrame(), 3) << c.what;
             EXPECT_TRUE(s.view->correctBox->marker->visible()) << c.what;
@@ -466,7 +466,7 @@ TEST_F(BingoViewTest, EachQuestionDrawsTheNextFourLettersOfTheShuffleAfterRotati
         s.tap("startBtn");
         s.rt().settle();
         // The board is set up and the shuffle fresh; the first question comes 1000 ms later.
-        const std::vector<int> shuffle = s.view->randomizer;
+        const std::vector<int> shuffle = s.view->script().order();
         ASSERT_EQ(shuffle.size(), static_cast<std::size_t>(c.letters));
         EXPECT_EQ(std::set<int>(shuffle.begin(), shuffle.end()).size(), shuffle.size());
         EXPECT_TRUE(s.logStarts("bingo new game: letter order "));
@@ -477,8 +477,8 @@ TEST_F(BingoViewTest, EachQuestionDrawsTheNextFourLettersOfTheShuffleAfterRotati
                 EXPECT_EQ(s.glyphOf(k), shuffle[static_cast<std::size_t>((4 * q + k) % c.letters)])
                     << c.letters << " letters, question " << q << " box " << k;
             }
-            EXPECT_EQ(s.view->selectedId,
-                      shuffle[static_cast<std::size_t>((4 * q + s.view->correctId) % c.letters)]);
+            EXPECT_EQ(s.view->script().answerLetter(),
+                      shuffle[static_cast<std::size_t>((4 * q + s.view->script().answerBox()) % c.letters)]);
             s.answer('c');
         }
     }
@@ -492,8 +492,8 @@ TEST_F(BingoViewTest, NeighbourQuestionRedrawsUntilItsAnswerIsNeitherTheFirstNor
         BingoScreen s({.letters = 4, .bingo = BingoAppDir::bingo(std::vector<Question>(4, q)), .seed = seed});
         s.start();
         for (int n = 0; n < 4; ++n) {
-            EXPECT_NE(s.view->selectedId, 0) << seed;
-            EXPECT_NE(s.view->selectedId, 3) << seed;
+            EXPECT_NE(s.view->script().answerLetter(), 0) << seed;
+            EXPECT_NE(s.view->script().answerLetter(), 3) << seed;
             s.answer('c');
         }
         for (const auto& line : s.rt().logLines()) {
@@ -607,7 +607,7 @@ TEST_F(BingoViewTest, TapsDuringFeedbackAndQuestionChangeAreIgnoredATapDuringThe
 
     // During the spoken question: accepted, and the feedback replaces the question.
     s.rt().clearLines();
-    s.tapBox(s.view->correctId);
+    s.tapBox(s.view->script().answerBox());
     EXPECT_EQ(s.played(), (std::vector<std::string>{"Page/TappedCorrect.mp3"}));
     EXPECT_TRUE(s.rt().hasEvent("sound stop"));
     // During the feedback and the question change: ignored.
@@ -626,7 +626,7 @@ TEST_F(BingoViewTest, CentrePictureRepeatsTheQuestionOnItsOwnSequencerWithoutThe
     for (int question = 1; question <= 2; ++question) {
         s.rt().clearLines();
         s.tap(*s.view->bingoCenterIcon);
-        const std::string L = BingoAppDir::letter(s.view->selectedId);
+        const std::string L = BingoAppDir::letter(s.view->script().answerLetter());
         // Once per tap, however many questions gave the centre its sound.
         EXPECT_EQ(s.played(), (std::vector<std::string>{"Sounds/TapTheLetter.mp3"})) << question;
         s.rt().advance(500);
@@ -736,7 +736,7 @@ TEST_F(BingoViewTest, StartAnswersAtOnceDuringTheIntro) {
 TEST_F(BingoViewTest, ConfirmedExitSilencesEverythingAndCancelsTheComingQuestion) {
     BingoScreen s({.bingo = BingoAppDir::bingo(std::vector<Question>(3))});
     s.start();
-    s.tapBox(s.view->correctId);
+    s.tapBox(s.view->script().answerBox());
     ASSERT_TRUE(s.view->onBack());
     ASSERT_TRUE(s.view->onBack());
     auto dialogs = [&] {

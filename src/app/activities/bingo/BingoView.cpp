@@ -29,22 +29,12 @@ namespace {
 
 constexpr const char* wordImage = "#Word.ImageUrl#";
 constexpr const char* letterImage = "#Letter.ImageUrl#";
-constexpr const char* prevLetter = "#Letter.Audios.AudioPrevLetter#";
-constexpr const char* nextLetter = "#Letter.Audios.AudioNextLetter#";
 constexpr const char* questionMark = "BingoImages/QuestionMark.png";
 constexpr double questionChangeMs = 1000;
 constexpr double speakerIconMs = 1001;
 constexpr double bottomMargin = 60;
-// A neighbour question redraws its answer while it lands on the first or last letter; with four
-// different letters in a draw at most two are excluded, so only a broken random source gets here.
-constexpr int mostNeighbourDraws = 64;
-
 void log(const std::string& line) {
     rt::Runtime::get().log(line);
-}
-
-bool hasText(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
 }
 
 // "after its first character": a match at position 0 does not count.
@@ -52,42 +42,10 @@ bool containsAfterFirst(const std::string& text, const std::string& part) {
     return text.size() > part.size() && text.find(part, 1) != std::string::npos;
 }
 
-bool isSoundPath(const std::string& entry) {
-    std::string lower = entry;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return containsAfterFirst(lower, ".mp3");
-}
-
-std::vector<std::string> entryTexts(pugi::xml_node audios) {
-    std::vector<std::string> out;
-    for (pugi::xml_node audio : Model::children(audios, "Audio")) out.push_back(Model::text(audio));
-    return out;
-}
-
-std::string join(const std::vector<std::string>& parts) {
-    std::string out;
-    // Appended in steps: GCC 12 misreports `"," + text` in release builds.
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += ',';
-        out += parts[i];
-    }
-    return out;
-}
-
-std::string join(const std::vector<int>& numbers) {
-    std::string out;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i) out += ',';
-        out += std::to_string(numbers[i]);
-    }
-    return out;
-}
-
 std::string sounds(std::initializer_list<std::string> pageAssets) {
     std::vector<std::string> paths;
     for (const auto& name : pageAssets) paths.push_back(Model::getPages(name));
-    return join(paths);
+    return BingoScript::join(paths);
 }
 
 }  // namespace
@@ -283,7 +241,7 @@ void BingoView::setUpBoard() {
 }
 
 int BingoView::questionCount() const {
-    return std::min(mostQuestions, static_cast<int>(list.size()));
+    return BingoScript::questionCount(list.size());
 }
 
 void BingoView::initGame() {
@@ -297,8 +255,7 @@ void BingoView::initGame() {
     monsters->setVisible(false);
     corrected = 0;
     incorrected = 0;
-    randomizer = Randomizer::getRandomNumbers(static_cast<double>(Model::letterGameList.size()) - 1);
-    log("bingo new game: letter order " + join(randomizer));
+    script_.newGame(static_cast<int>(Model::letterGameList.size()));
 }
 
 void BingoView::loadingBingoQues() {
@@ -315,43 +272,20 @@ void BingoView::loadingBingoQues() {
     });
 }
 
-void BingoView::drawAnswer(bool neighbour) {
-    const int N = static_cast<int>(randomizer.size());
-    for (int draw = 1;; ++draw) {
-        std::rotate(randomizer.begin(), randomizer.begin() + static_cast<long>(boxes.size()),
-                    randomizer.end());
-        correctId = static_cast<int>(Randomizer::getRandom(0, 3));
-        selectedId = randomizer[static_cast<std::size_t>(correctId)];
-        if (!neighbour || (selectedId != 0 && selectedId != N - 1)) return;
-        log("returning due to first or last " + std::to_string(selectedId) + " " + join(randomizer));
-        if (draw < mostNeighbourDraws) continue;
-        for (int k = 0; k < 4; ++k) {
-            const int letter = randomizer[static_cast<std::size_t>(k)];
-            if (letter != 0 && letter != N - 1) {
-                log("bingo: no answer drawn for a neighbour question in " + std::to_string(draw) +
-                    " draws; box " + std::to_string(k + 1) + " answers");
-                correctId = k;
-                selectedId = letter;
-                return;
-            }
-        }
-    }
-}
-
 void BingoView::loadBingoQues() {
     if (closed_) return;
     pugi::xml_node q = list[static_cast<std::size_t>(currentQues)];
-    const std::string spokenText = join(entryTexts(q.child("Audios")));
-    drawAnswer(hasText(spokenText, prevLetter) || hasText(spokenText, nextLetter));
+    script_.draw(BingoScript::asksNeighbour(BingoScript::join(BingoScript::entryTexts(q.child("Audios")))));
 
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         auto& box = boxes[k];
         box->removeImage();
-        box->addObject(q, Model::letterGameList[static_cast<std::size_t>(randomizer[k])],
-                       "centerIn middleIn fadeIn", "", static_cast<double>(k), mxW / 2, mxH / 2);
+        box->addObject(
+            q, Model::letterGameList[static_cast<std::size_t>(script_.letterOfBox(static_cast<int>(k)))],
+            "centerIn middleIn fadeIn", "", static_cast<double>(k), mxW / 2, mxH / 2);
     }
-    correctBox = boxes[static_cast<std::size_t>(correctId)];
-    letter_ = Model::letterGameList[static_cast<std::size_t>(selectedId)];
+    correctBox = boxes[static_cast<std::size_t>(script_.answerBox())];
+    letter_ = Model::letterGameList[static_cast<std::size_t>(script_.answerLetter())];
 
     // The centre picture (and its word) is chosen before the question is resolved, so that the
     // word placeholders speak the word it shows.
@@ -389,7 +323,7 @@ void BingoView::loadBingoQues() {
     }
 
     log("bingo question " + std::to_string(currentQues + 1) + ": the answer is bingoBox_" +
-        std::to_string(correctId + 1) + ", letter " + std::to_string(selectedId));
+        std::to_string(script_.answerBox() + 1) + ", letter " + std::to_string(script_.answerLetter()));
     const std::string start = Model::getPages("QuestStartMusic");
     currentQuesSnd = spoken.empty() ? start : start + "," + spoken;
     snd->playSound(currentQuesSnd);
@@ -426,94 +360,32 @@ void BingoView::placeCentre() {
 
 // ---- template expansion ------------------------------------------------------------------------
 
-std::string BingoView::correctLetterSound(const char* path) const {
-    return Model::text(letter_, path);
+BingoScript::Subject BingoView::subject() const {
+    BingoScript::Subject subject{letter_, {}, {}};
+    const ObjectBox* wordBox = centreWordShown_ ? bingoCenterIcon.get() : correctBox.get();
+    if (wordBox) {
+        subject.word = wordBox->audioWord;
+        subject.wordDetail = wordBox->audioWordDetail;
+    }
+    return subject;
 }
 
 std::string BingoView::getAudio(const std::string& entry) const {
-    if (isSoundPath(entry)) return entry;
-    if (entry == "#Word.Audios.AudioWord#") {
-        if (centreWordShown_) return bingoCenterIcon ? bingoCenterIcon->audioWord : std::string();
-        return correctBox ? correctBox->audioWord : std::string();
-    }
-    if (entry == "#Word.Audios.AudioWordDetail#") {
-        if (centreWordShown_) return bingoCenterIcon ? bingoCenterIcon->audioWordDetail : std::string();
-        return correctBox ? correctBox->audioWordDetail : std::string();
-    }
-    if (entry == "#Letter.Audios.AudioLetterSound#") return correctLetterSound("Audios/AudioLetterSound");
-    if (entry == "#Letter.Audios.LetterDetailSound#") return correctLetterSound("Audios/LetterDetailSound");
-    if (entry == prevLetter) return correctLetterSound("Audios/AudioPrevLetter");
-    if (entry == nextLetter) return correctLetterSound("Audios/AudioNextLetter");
-    // "#Letter.Audios.AudioLetter#" and anything unknown speak the letter's name.
-    return correctLetterSound("Audios/AudioLetter");
+    return BingoScript::expand(entry, subject());
 }
 
 std::string BingoView::getAudios(pugi::xml_node audios) const {
-    std::vector<std::string> out;
-    for (const auto& entry : entryTexts(audios)) out.push_back(getAudio(entry));
-    return join(out);
+    return BingoScript::expandAll(audios, subject());
 }
 
 std::string BingoView::loopedExplanation(pugi::xml_node question, int* perBox) const {
-    const auto options = entryTexts(question.child("OptionTemplate").child("Option").child("AudioTemplate"));
-    const auto answers = entryTexts(question.child("AnswerTemplate").child("AudioTemplate"));
-    const std::string leadIn = answers.empty() ? std::string() : answers[0];
-    const bool hindi = Model::isHindi();
-    std::vector<std::string> out;
-    for (const auto& box : boxes) {
-        if (options.size() > 2) {
-            out.push_back(box->audioLetter);
-            out.push_back(options[1]);
-            out.push_back(hindi ? box->audioLetter : box->audioLetterSound);
-        } else if (options.size() == 1 && options[0] == "#Word.Audios.AudioWord#") {
-            out.push_back(leadIn);
-            out.push_back(box->audioWord);
-        } else {
-            out.push_back(leadIn);
-            out.push_back(box->audioLetter);
-        }
-    }
-    if (perBox) *perBox = options.size() > 2 ? 3 : 2;
-    return join(out);
-}
-
-std::string BingoView::tierFor(int correctAnswers) {
-    if (correctAnswers >= 10) return "ResultScoreVHigh";
-    if (correctAnswers >= 6) return "ResultScoreHigh";
-    if (correctAnswers >= 1) return "ResultScoreMedium";
-    return "ResultScoreLow";
+    std::vector<BingoScript::BoxVoice> voices;
+    for (const auto& box : boxes) voices.push_back({box->audioLetter, box->audioLetterSound, box->audioWord});
+    return BingoScript::explanation(question, voices, Model::isHindi(), perBox);
 }
 
 std::string BingoView::resultList(const std::string& tier, int k) const {
-    // Positions from 1; 0 stands for the score file, which no entry of the file names.
-    std::vector<int> positions = {1, 2, 0, 4, 5};
-    if (tier == "ResultScoreMedium") positions.push_back(6);
-    if (tier == "ResultScoreLow") positions = {1, 2};
-
-    const auto results = xml ? Model::descendants(*xml, "Result") : std::vector<pugi::xml_node>();
-    const auto tiers = results.empty() ? results : Model::descendants(results.front(), tier);
-    if (tiers.empty()) {
-        Model::track(std::string(bingoFile) + " has no " + tier + "; the result is not spoken");
-        return "";
-    }
-    const auto entries = entryTexts(tiers.front().child("AudioTemplate"));
-    std::vector<std::string> out;
-    int missing = 0;
-    for (int p : positions) {
-        if (p == 0) {
-            out.push_back("BingoSounds/N" + std::to_string(k) + ".mp3");
-        } else if (p <= static_cast<int>(entries.size())) {
-            out.push_back(entries[static_cast<std::size_t>(p - 1)]);
-        } else {
-            ++missing;
-        }
-    }
-    if (missing > 0) {
-        Model::track(std::string(bingoFile) + ": " + tier + " has " + std::to_string(entries.size()) +
-                     " entries and uses " + std::to_string(positions.back()) + "; " +
-                     std::to_string(missing) + " left out");
-    }
-    return join(out);
+    return BingoScript::resultList(xml.get(), tier, k);
 }
 
 // ---- answers -----------------------------------------------------------------------------------
@@ -537,7 +409,7 @@ void BingoView::onBoxSelection(ObjectBox& box) {
         box.setChildIndex(box.marker.get(), box.numChildren() - 1);
         box.marker->setVisible(true);
     }
-    if (static_cast<int>(box.id) == correctId) {
+    if (static_cast<int>(box.id) == script_.answerBox()) {
         if (box.marker) box.marker->gotoAndStop(2);
         ++corrected;
         wrongAttempted = false;
@@ -673,7 +545,7 @@ void BingoView::gameOver() {
     gameOverScreen->exitBtn->addEventListener(rt::Event::CLICK,
                                               guard([this](rt::Event&) { closeHandler(); }));
 
-    const std::string result = resultList(tierFor(corrected), corrected);
+    const std::string result = resultList(BingoScript::tierFor(corrected), corrected);
     if (!result.empty()) snd->playSound(result);
 }
 

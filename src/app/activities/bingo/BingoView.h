@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/bingo/BingoScript.h"
 #include "app/view/Screen.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
@@ -36,9 +37,8 @@ class VolumeToggleButton;
 // and lost, and the game-over screen speaks the result. Reports to the shell only by events.
 class BingoView : public Screen {
   public:
-    static constexpr const char* bingoFile = "Assets/xml/bingo.xml";
-    // A game asks at most this many questions: the stars and monsters have no more frames.
-    static constexpr int mostQuestions = 15;
+    static constexpr const char* bingoFile = BingoScript::bingoFile;
+    static constexpr int mostQuestions = BingoScript::mostQuestions;
 
     BingoView();
     ~BingoView() override;
@@ -52,9 +52,6 @@ class BingoView : public Screen {
     std::shared_ptr<pugi::xml_document> xml;
     std::vector<pugi::xml_node> list;
     int currentQues = 0;
-    std::vector<int> randomizer;
-    int correctId = 0;
-    int selectedId = 0;
     std::shared_ptr<ObjectBox> correctBox;
     int corrected = 0;
     int incorrected = 0;
@@ -91,7 +88,8 @@ class BingoView : public Screen {
     std::string loopedExplanation(pugi::xml_node question, int* perBox = nullptr) const;
     // The spoken result of a tier ("ResultScoreMedium", ...) for `k` correct answers.
     std::string resultList(const std::string& tier, int k) const;
-    static std::string tierFor(int correctAnswers);
+    // The rules of the game under way: its letter order and the current answer.
+    const BingoScript& script() const { return script_; }
     // The number of questions a game asks.
     int questionCount() const;
 
@@ -115,13 +113,13 @@ class BingoView : public Screen {
     void onIntroFinish();
     void setUpBoard();
     void placeCentre();
-    void drawAnswer(bool neighbour);
-    std::string correctLetterSound(const char* path) const;
+    BingoScript::Subject subject() const;
     void listenToSnd();
     void stopListeningToSnd();
     void onYes();
     void removeGameOver();
 
+    BingoScript script_;
     std::shared_ptr<Service> bingoService_;
     pugi::xml_node letter_;         // the correct letter's record
     bool centreWordShown_ = false;  // the centre shows a word picture of the correct letter
