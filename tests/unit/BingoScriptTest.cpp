@@ -26,7 +26,7 @@ TEST(BingoScript, ADrawAnswersFromTheFourShownAndANeighbourQuestionNeverWithAnEd
         bool neighbour;
     };
     const Case cases[] = {
-        {{4, 5, 6, 7, 0, 9, 1, 2, 3, 8}, true},   // 0 and 9 among the four drawn
+        {{4, 5, 6, 7, 0, 9, 1, 2, 3, 8}, true},  // 0 and 9 among the four drawn
         {{4, 5, 6, 7, 9, 0, 3, 2, 1, 8}, true},
         {{0, 1, 2, 3}, true},                     // only two letters can answer
         {{4, 5, 6, 7, 0, 9, 1, 2, 3, 8}, false},  // any of the four
@@ -87,9 +87,10 @@ TEST(BingoScript, TiersAndQuestionCounts) {
         int correct;
         const char* tier;
     };
-    for (const Case& c : {Case{0, "ResultScoreLow"}, Case{1, "ResultScoreMedium"}, Case{5, "ResultScoreMedium"},
-                          Case{6, "ResultScoreHigh"}, Case{9, "ResultScoreHigh"}, Case{10, "ResultScoreVHigh"},
-                          Case{15, "ResultScoreVHigh"}})
+    for (const Case& c :
+         {Case{0, "ResultScoreLow"}, Case{1, "ResultScoreMedium"}, Case{5, "ResultScoreMedium"},
+          Case{6, "ResultScoreHigh"}, Case{9, "ResultScoreHigh"}, Case{10, "ResultScoreVHigh"},
+          Case{15, "ResultScoreVHigh"}})
         EXPECT_EQ(BingoScript::tierFor(c.correct), c.tier) << c.correct;
     EXPECT_EQ(BingoScript::questionCount(3), 3);
     EXPECT_EQ(BingoScript::questionCount(40), BingoScript::mostQuestions);

@@ -67,7 +67,8 @@ class PopScreen {
     }
     static std::string letterName(pugi::xml_node letter) { return Model::text(letter, "Name"); }
     std::string letterAt(int position) const {
-        return letterName(Model::letterGameList[static_cast<std::size_t>(view->randomizer[position])]);
+        return letterName(
+            Model::letterGameList[static_cast<std::size_t>(view->handOut().letterAt(position))]);
     }
     static std::string gunText(const Gun& gun) { return gun.txtBox ? gun.txtBox->txt->text() : "<none>"; }
 
@@ -115,13 +116,32 @@ TEST(PopView, EachBurstBringsAFreshLetterFirstThenTheBurstHistoryOldestFirst) {
 
 TEST(PopView, NextLetterPositionTakesFreshEntriesThenTheOldestBurst) {
     std::deque<int> history;
-    EXPECT_EQ(PopView::nextLetterPosition(4, 1, 6, history), 4);
-    EXPECT_EQ(PopView::nextLetterPosition(4, 2, 6, history), 5);
+    EXPECT_EQ(LetterHandOut::nextLetterPosition(4, 1, 6, history), 4);
+    EXPECT_EQ(LetterHandOut::nextLetterPosition(4, 2, 6, history), 5);
     history = {2, 0};
-    EXPECT_EQ(PopView::nextLetterPosition(4, 3, 6, history), 2);
+    EXPECT_EQ(LetterHandOut::nextLetterPosition(4, 3, 6, history), 2);
     EXPECT_EQ(history, std::deque<int>{0});
     history.clear();
-    EXPECT_EQ(PopView::nextLetterPosition(1, 1, 1, history), -1);
+    EXPECT_EQ(LetterHandOut::nextLetterPosition(1, 1, 1, history), -1);
+}
+
+// Four guns over six letters: bursts hand out positions 4 and 5, then the positions burst first
+// come back in the order they went; a lone gun over a lone letter keeps it.
+TEST(PopView, BurstsHandOutFreshLettersThenTheOnesBurstFirst) {
+    TestRuntime runtime;
+    LetterHandOut handOut;
+    handOut.newGame(6, 4);
+    ASSERT_EQ(handOut.order().size(), 6u);
+    struct Burst {
+        int held, score, brought;
+    };
+    for (const Burst& b : {Burst{2, 1, 4}, Burst{0, 2, 5}, Burst{4, 3, 2}, Burst{1, 4, 0}, Burst{5, 5, 4}})
+        EXPECT_EQ(handOut.afterBurst(b.held, b.score), b.brought) << "score " << b.score;
+
+    LetterHandOut lone;
+    lone.newGame(1, 1);
+    EXPECT_EQ(lone.afterBurst(0, 1), 0);
+    EXPECT_EQ(lone.afterBurst(0, 2), 0);
 }
 
 TEST(PopView, SettingsOutOfRangeAreBroughtIntoPlayAndReported) {
@@ -142,7 +162,8 @@ TEST(PopView, SettingsOutOfRangeAreBroughtIntoPlayAndReported) {
     for (const Case& c : cases) {
         PopScreen s(content(c.letters, c.time, c.guns));
         std::vector<std::string> lines;
-        auto played = PopView::playableSettings(c.letters, [&](const std::string& l) { lines.push_back(l); });
+        auto played =
+            LetterHandOut::playableSettings(c.letters, [&](const std::string& l) { lines.push_back(l); });
         const std::string what =
             "time \"" + c.time + "\", guns \"" + c.guns + "\", " + std::to_string(c.letters);
         EXPECT_EQ(played.time, c.playedTime) << what;

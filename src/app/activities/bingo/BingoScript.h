@@ -1,9 +1,8 @@
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 // The rules of one bingo game, apart from how it is shown: the shuffled letter order, each
 // question's answer, the spoken templates resolved for it, the explanation that walks through the

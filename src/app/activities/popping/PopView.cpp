@@ -29,11 +29,6 @@ constexpr double introMusicVolume = 0.2;
 // The result card of the board (x 30..570); the banner keeps its margin inside it.
 constexpr double cardInset = 30;
 
-std::string configuration(std::size_t position) {
-    auto values = Model::children(Model::find("ConfigurationValues"), "Configuration");
-    return position < values.size() ? Model::attribute(values[position], "value") : "";
-}
-
 }  // namespace
 
 PopView::PopView()
@@ -107,42 +102,6 @@ void PopView::onVolToggle() {
 
 // ---- game --------------------------------------------------------------------------------------
 
-PopView::Settings PopView::playableSettings(int letters, const std::function<void(const std::string&)>& log) {
-    Settings s;
-    const std::string timeText = configuration(0), gunsText = configuration(1);
-    const double time = Model::integer(timeText);
-    if (std::isnan(Model::number(timeText)) || time < 1) {
-        s.time = defaultTime;
-        log("popping game time \"" + timeText + "\" cannot be played; the game lasts " +
-            std::to_string(s.time) + " seconds");
-    } else if (time > longestTime) {
-        s.time = longestTime;
-        log("popping game time \"" + timeText + "\" is too long; the game lasts " + std::to_string(s.time) +
-            " seconds");
-    } else {
-        s.time = static_cast<int>(time);
-    }
-
-    // Each gun needs its own colour and a letter of its own, with one letter left over to refill.
-    const int most = letters > 1 ? std::min(maxGuns, letters - 1) : std::max(letters, 0);
-    const int least = std::min(1, most);
-    const double wanted = Model::integer(gunsText);
-    s.guns = static_cast<int>(std::clamp(wanted, static_cast<double>(least), static_cast<double>(most)));
-    if (std::isnan(Model::number(gunsText)) || wanted != s.guns) {
-        log("popping guns \"" + gunsText + "\" cannot be played with " + std::to_string(letters) +
-            " letters; the game has " + std::to_string(s.guns) + " guns");
-    }
-    return s;
-}
-
-int PopView::nextLetterPosition(int G, int s, int L, std::deque<int>& history) {
-    if (G + s - 1 <= L - 1) return G + s - 1;
-    if (history.empty()) return -1;
-    int p = history.front();
-    history.pop_front();
-    return p;
-}
-
 void PopView::initGame() {
     snd->stopSound();
     bgSnd->stopSound();
@@ -151,12 +110,11 @@ void PopView::initGame() {
     over_ = false;
 
     score = 0;
-    burstIds.clear();
     gameBg->gotoAndStop(PopBoard::game);
     Model::showText(*gameBg->scoreTxt, Model::digits(0));
 
     const int letters = static_cast<int>(Model::letterGameList.size());
-    Settings settings = playableSettings(letters, [this](const std::string& line) {
+    const auto settings = LetterHandOut::playableSettings(letters, [this](const std::string& line) {
         // Settings are read at every start; a replay does not repeat the same complaint.
         if (reported_.insert(line).second) Model::track(line);
     });
@@ -164,7 +122,7 @@ void PopView::initGame() {
     snd->playSound(Model::getPages("LoopMusicPopping"), true);
 
     totalGuns = settings.guns;
-    randomizer = Randomizer::getRandomNumbers(letters - 1);
+    handOut_.newGame(letters, totalGuns);
     randColors = Randomizer::getRandomNumbers(maxGuns, 1);
     Model::totalGuns = totalGuns;
 
@@ -174,7 +132,7 @@ void PopView::initGame() {
 }
 
 void PopView::showLetter(Gun& gun, int position) {
-    pugi::xml_node letter = Model::letterGameList[static_cast<std::size_t>(randomizer[position])];
+    pugi::xml_node letter = Model::letterGameList[static_cast<std::size_t>(handOut_.letterAt(position))];
     const std::string displayName = Model::text(letter, "DisplayName");
     if (Model::isNonDevnagari(displayName)) {
         gun.addText(displayName, true);
@@ -213,8 +171,7 @@ void PopView::generateballoons() {
         balloon->id = n;
         balloon->setName("balloon_" + std::to_string(n));
         balloon->gotoAndStop(static_cast<int>(Randomizer::getRandom(1, Balloons::colours)));
-        balloon->addText(
-            Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(n)])]);
+        balloon->addText(Model::letterGameList[static_cast<std::size_t>(handOut_.letterAt(n))]);
         balloon->setX(10);
         balloon->setY(slots[static_cast<std::size_t>(n)] * balloon->height() * 2 + Device::Height + 100);
         addChild(balloon);
@@ -236,15 +193,10 @@ void PopView::onHit(std::size_t n, const Gun* from) {
     Gun& gun = *guns[n];
     ++score;
     Model::showText(*gameBg->scoreTxt, Model::digits(score));
-    const int letters = static_cast<int>(Model::letterGameList.size());
-    int p = nextLetterPosition(totalGuns, score, letters, burstIds);
-    // Only a single letter for a single gun leaves nothing else to hand out: it comes back.
-    if (p < 0) p = static_cast<int>(gun.rid);
-    Model::nextPopObj =
-        Model::letterGameList[static_cast<std::size_t>(randomizer[static_cast<std::size_t>(p)])];
+    const int p = handOut_.afterBurst(static_cast<int>(gun.rid), score);
+    Model::nextPopObj = Model::letterGameList[static_cast<std::size_t>(handOut_.letterAt(p))];
     gun.removeText();
     showLetter(gun, p);
-    burstIds.push_back(static_cast<int>(gun.rid));
     gun.rid = p;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/popping/LetterHandOut.h"
 #include "app/view/Screen.h"
 #include "runtime/event/EventDispatcher.h"
 
@@ -24,10 +25,8 @@ class SoundPlayer;
 // board with a banner, replay and exit. Reports to the shell only by events.
 class PopView : public Screen {
   public:
-    static constexpr int maxGuns = 8;
-    // What a game time that cannot be played becomes, and the longest game.
-    static constexpr int defaultTime = 60;
-    static constexpr int longestTime = 3600;
+    static constexpr int maxGuns = LetterHandOut::maxGuns;
+    static constexpr int defaultTime = LetterHandOut::defaultTime;
 
     PopView();
     ~PopView() override;
@@ -39,25 +38,13 @@ class PopView : public Screen {
     void replay();
     void showExitConfirmation();
 
-    // The letter position the next burst brings, with G guns, the score s after the burst and L
-    // letters: the next fresh entry of the shuffled order while there is one, then the oldest
-    // entry of the burst history (taken out of it). -1 when neither is left.
-    static int nextLetterPosition(int guns, int score, int letters, std::deque<int>& burstIds);
-
-    // The game settings as they will be played: the content file's values brought into range.
-    struct Settings {
-        int time = defaultTime;
-        int guns = 0;
-    };
-    // `log` receives one line per value that had to be changed.
-    static Settings playableSettings(int letters, const std::function<void(const std::string&)>& log);
+    // Who carries which letter in the game under way.
+    const LetterHandOut& handOut() const { return handOut_; }
 
     int score = 0;
     int totalGuns = 0;
     double gunGaps = 0;
-    std::vector<int> randomizer;
     std::vector<int> randColors;
-    std::deque<int> burstIds;
     std::shared_ptr<SoundPlayer> snd, snd2, bgSnd;
 
     std::shared_ptr<PopBoard> gameBg;
@@ -68,6 +55,7 @@ class PopView : public Screen {
     std::vector<std::shared_ptr<Balloons>> balloons;
 
   private:
+    LetterHandOut handOut_;
     void endIntro();
     void playIntroMusic();
     void onVolToggle();
