@@ -294,7 +294,7 @@ TEST_F(RideViewTest, UnplayableSetsAreSkippedOrPlayedWithTheLettersThereAre) {
         s.playToTheStop();
         EXPECT_TRUE(s.rt().logged("ride set 1 cannot be played: FirstLetterId \"\" names no letter of 10"));
         EXPECT_EQ(s.view->firstLetter, 5);
-        EXPECT_DOUBLE_EQ(s.view->currentSet, 1);
+        EXPECT_DOUBLE_EQ(s.view->sets().current(), 1);
         EXPECT_EQ(s.timesPlayed("Letters/F_name.mp3"), 1u);
         Model::setContent(nullptr);
         SO::so.reset();

@@ -117,7 +117,7 @@ RideView::RideView() {
     }
 
     SO::getData();
-    currentSet = SO::letterId - 1;
+    sets_.resume(SO::letterId);
     truck->setPosition("intro");
 
     playBtn->arrow->setVisible(false);
@@ -224,30 +224,12 @@ void RideView::onMusicToggle() {
 // ---- game --------------------------------------------------------------------------------------
 
 bool RideView::chooseSet() {
-    const auto sets = static_cast<double>(rideList.size());
-    const auto letters = static_cast<int>(Model::letterRideList.size());
-    for (std::size_t tries = 0; tries < rideList.size(); ++tries) {
-        currentSet += 1;
-        const double index = std::fmod(std::fmod(currentSet, sets) + sets, sets);
-        pugi::xml_node sequence = rideList[static_cast<std::size_t>(index)];
-        const std::string first = Model::text(sequence, "FirstLetterId");
-        const double position = Model::integer(first);
-        if (position < 1 || position > letters) {
-            log("ride set " + Model::numberText(index + 1) + " cannot be played: FirstLetterId \"" + first +
-                "\" names no letter of " + std::to_string(letters));
-            continue;
-        }
-        firstLetter = static_cast<int>(position) - 1;
-        const int count = std::min(Truck::slots, letters - firstLetter);
-        if (count < Truck::slots) {
-            log("ride set " + Model::numberText(index + 1) + " has only " + std::to_string(count) +
-                " letters");
-        }
-        gameLetters_.assign(Model::letterRideList.begin() + firstLetter,
-                            Model::letterRideList.begin() + firstLetter + count);
-        return true;
-    }
-    return false;
+    const auto choice = sets_.next(rideList, static_cast<int>(Model::letterRideList.size()));
+    if (!choice) return false;
+    firstLetter = choice->firstLetter;
+    gameLetters_.assign(Model::letterRideList.begin() + choice->firstLetter,
+                        Model::letterRideList.begin() + choice->firstLetter + choice->count);
+    return true;
 }
 
 void RideView::initGame() {
@@ -256,9 +238,7 @@ void RideView::initGame() {
         startPending_ = true;
         return;
     }
-    const double setBefore = currentSet;
     if (rideList.empty() || !chooseSet()) {
-        currentSet = setBefore;
         log("no ride set can be played");
         return;
     }
@@ -505,7 +485,7 @@ void RideView::showResult() {
     }
     truck->setPosition("thankyou");
     truck->topCover->setVisible(false);
-    SO::letterId = currentSet + 1;
+    SO::letterId = sets_.toStore();
     SO::saveData();
     rt::Event over(GAME_OVER, true, true);
     dispatchEvent(over);

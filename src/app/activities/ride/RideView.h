@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/ride/RideSets.h"
 #include "app/view/Screen.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
@@ -59,7 +60,8 @@ class RideView : public Screen {
     std::shared_ptr<AppLogo> appLogo;
 
     std::vector<pugi::xml_node> rideList;
-    double currentSet = 0;
+    // Which set the next ride plays.
+    const RideSets& sets() const { return sets_; }
     int firstLetter = 0;
     int letterSndId = 0;
     std::shared_ptr<ObjectBox> selectedObj;
@@ -87,6 +89,7 @@ class RideView : public Screen {
     int slotCount() const { return static_cast<int>(gameLetters_.size()); }
 
   private:
+    RideSets sets_;
     struct Item {
         std::shared_ptr<ObjectBox> box;
         int slot = 0;
