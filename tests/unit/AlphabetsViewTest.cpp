@@ -335,11 +335,11 @@ TEST_F(AlphabetsViewTest, MouseDragsTurnIntoSwipesOnlyPastAHundredPixels) {
         SCOPED_TRACE(c.what);
         LetterScreen s;
         s.openLetter(1);
-        ASSERT_FALSE(s.view->isSwapping);
+        ASSERT_FALSE(s.view->strip().locked());
         s.drag(300, 300, c.dx, c.dy);
-        EXPECT_EQ(s.view->letterId, c.letterId);
+        EXPECT_EQ(s.view->strip().letter(), c.letterId);
         EXPECT_EQ(s.view->wordContainer && s.view->wordContainer->visible(), c.wordShown);
-        EXPECT_EQ(s.view->isSwapping, c.lockedAfter);
+        EXPECT_EQ(s.view->strip().locked(), c.lockedAfter);
         EXPECT_FALSE(s.view->isPressed);
     }
 }
@@ -348,16 +348,16 @@ TEST_F(AlphabetsViewTest, LockLeftByAShortDragMakesTheNextDragOnlyStartTheReleas
     LetterScreen s;
     s.openLetter(0);
     s.drag(300, 300, -50, 0);
-    ASSERT_TRUE(s.view->isSwapping);
+    ASSERT_TRUE(s.view->strip().locked());
     s.rt().advance(1000);
-    EXPECT_TRUE(s.view->isSwapping) << "nothing releases the lock of a drag that did not count";
+    EXPECT_TRUE(s.view->strip().locked()) << "nothing releases the lock of a drag that did not count";
 
     s.drag(300, 300, -150, 0);
-    EXPECT_EQ(s.view->letterId, 0) << "ignored";
+    EXPECT_EQ(s.view->strip().letter(), 0) << "ignored";
     s.rt().advance(710);
-    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_FALSE(s.view->strip().locked());
     s.drag(300, 300, -150, 0);
-    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.view->strip().letter(), 1);
 }
 
 TEST_F(AlphabetsViewTest, TapOnTheLetterPictureSpeaksItAndReleasesTheLockLater) {
@@ -367,9 +367,9 @@ TEST_F(AlphabetsViewTest, TapOnTheLetterPictureSpeaksItAndReleasesTheLockLater) 
     s.tap("letter_0");
     EXPECT_EQ(s.playedNarration(), (std::vector<std::string>{"Letters/A_name.mp3", "Letters/A_name.mp3"}))
         << "the drag handling starts it, the picture's own tap restarts it";
-    EXPECT_TRUE(s.view->isSwapping);
+    EXPECT_TRUE(s.view->strip().locked());
     s.rt().advance(700);
-    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_FALSE(s.view->strip().locked());
 }
 
 TEST_F(AlphabetsViewTest, ReleaseAfterATapOnAPictureLeavesADragThatHasBegunSinceInProgress) {
@@ -380,11 +380,11 @@ TEST_F(AlphabetsViewTest, ReleaseAfterATapOnAPictureLeavesADragThatHasBegunSince
     s.rt().advance(300);
     s.rt().press(p.x, p.y);
     s.rt().advance(500);  // the tap's release of the lock comes meanwhile
-    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_FALSE(s.view->strip().locked());
     EXPECT_TRUE(s.view->isPressed);
     s.rt().move(p.x - 150, p.y);
     s.rt().release(p.x - 150, p.y);
-    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.view->strip().letter(), 1);
 }
 
 TEST_F(AlphabetsViewTest, SecondSwipeDuringTheLetterMoveIsIgnoredAndTheMoveEndReleasesTheLock) {
@@ -393,11 +393,11 @@ TEST_F(AlphabetsViewTest, SecondSwipeDuringTheLetterMoveIsIgnoredAndTheMoveEndRe
     s.view->swipeLettersHandler(-1, 0);
     s.rt().advance(200);
     s.view->swipeLettersHandler(-1, 0);
-    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.view->strip().letter(), 1);
     s.rt().advance(350);  // the move has ended, 550 ms after the first swipe
-    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_FALSE(s.view->strip().locked());
     s.view->swipeLettersHandler(-1, 0);
-    EXPECT_EQ(s.view->letterId, 2);
+    EXPECT_EQ(s.view->strip().letter(), 2);
 }
 
 TEST_F(AlphabetsViewTest, VerticalSwipeOnALetterWithoutWordsLeavesTheLockSet) {
@@ -406,7 +406,7 @@ TEST_F(AlphabetsViewTest, VerticalSwipeOnALetterWithoutWordsLeavesTheLockSet) {
     s.rt().clearLines();
     s.view->swipeLettersHandler(0, -1);
     s.rt().advance(1500);
-    EXPECT_TRUE(s.view->isSwapping);
+    EXPECT_TRUE(s.view->strip().locked());
     EXPECT_TRUE(s.playedNarration().empty());
     EXPECT_FALSE(s.view->wordContainer->visible());
 }
@@ -444,7 +444,7 @@ TEST_F(AlphabetsViewTest, UpcomingPreviewFollowsTheNarrationAndPointsAtWhatComes
     s.rt().clearLines();
     s.tap("upcomingArrow");
     s.rt().advance(600);
-    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.view->strip().letter(), 1);
     EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
 }
 
@@ -467,7 +467,7 @@ TEST_F(AlphabetsViewTest, NarrationOfASlideLeftBehindDoesNotBringAPreviewDuringT
         s.view->swipeLettersHandler(c.offsetX, c.offsetY);
         s.rt().advance(400);  // A's narration has ended, the move has not
         EXPECT_FALSE(s.find("upcomingWord"));
-        EXPECT_TRUE(s.view->isSwapping);
+        EXPECT_TRUE(s.view->strip().locked());
         s.rt().advance(1000);
         auto preview = s.find<ObjectBox>("upcomingWord");
         ASSERT_TRUE(preview);
@@ -552,7 +552,7 @@ TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
     s.rt().move(100, 500);
     s.rt().release(100, 500);
     s.rt().advance(1500);
-    EXPECT_EQ(s.view->letterId, 0);
+    EXPECT_EQ(s.view->strip().letter(), 0);
     EXPECT_TRUE(s.played().empty());
 }
 
@@ -562,9 +562,10 @@ TEST_F(AlphabetsViewTest, ClosedScreenNoLongerTakesSwipes) {
 std::string narrationOfShownSlide(const AlphabetsView& view) {
     const bool letter = view.letterContainer && view.letterContainer->visible();
     if (letter)
-        return Model::text(view.letterList.at(static_cast<std::size_t>(view.letterId)),
+        return Model::text(view.letterList.at(static_cast<std::size_t>(view.strip().letter())),
                            "Audios/LetterDetailSound");
-    return Model::text(view.wordList.at(static_cast<std::size_t>(view.wordId)), "Audios/AudioWordDetail");
+    return Model::text(view.wordList.at(static_cast<std::size_t>(view.strip().word())),
+                       "Audios/AudioWordDetail");
 }
 
 TEST_F(AlphabetsViewTest, AnEarlierSwipesReleaseDoesNotFreeTheLockOfALaterMove) {
@@ -575,10 +576,10 @@ TEST_F(AlphabetsViewTest, AnEarlierSwipesReleaseDoesNotFreeTheLockOfALaterMove) 
     s.rt().clearLines();
     s.view->swipeLettersHandler(-1, 0);  // to B, until 1100
     s.rt().advance(150);                 // past the first swipe's release
-    EXPECT_TRUE(s.view->isSwapping) << "B is still sliding in";
+    EXPECT_TRUE(s.view->strip().locked()) << "B is still sliding in";
     s.view->swipeLettersHandler(0, -1);  // must be turned away
     s.rt().advance(2000);
-    EXPECT_EQ(s.view->letterId, 1);
+    EXPECT_EQ(s.view->strip().letter(), 1);
     EXPECT_TRUE(s.view->letterContainer->visible());
     EXPECT_FALSE(s.view->wordContainer->visible());
     EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
@@ -634,9 +635,9 @@ TEST_F(AlphabetsViewTest, AfterAnyBurstOfSwipesOneStripShowsAndTheLastNarrationI
             ADD_FAILURE() << "exactly one strip shows, not " << (letter ? "both" : "neither");
             continue;
         }
-        EXPECT_DOUBLE_EQ(s.view->letterContainer->x(), -s.view->letterId * 600);
+        EXPECT_DOUBLE_EQ(s.view->letterContainer->x(), -s.view->strip().letter() * 600);
         if (word) {
-            EXPECT_DOUBLE_EQ(s.view->wordContainer->y(), -s.view->wordId * 1000);
+            EXPECT_DOUBLE_EQ(s.view->wordContainer->y(), -s.view->strip().word() * 1000);
         }
         auto heard = s.playedNarration();
         EXPECT_EQ(heard.empty() ? "" : heard.back(), narrationOfShownSlide(*s.view));
@@ -649,11 +650,11 @@ TEST_F(AlphabetsViewTest, AShortPhoneSwipeOnAWordSlideMovesToTheNextWord) {
     s.swipe(0, -150);
     s.rt().advance(1200);
     ASSERT_TRUE(s.view->wordContainer->visible());
-    ASSERT_EQ(s.view->wordId, 0);
+    ASSERT_EQ(s.view->strip().word(), 0);
     s.swipe(0, -70);  // long enough for the gesture, too short for a drag
     s.rt().advance(1200);
-    EXPECT_EQ(s.view->wordId, 1);
-    EXPECT_FALSE(s.view->isSwapping);
+    EXPECT_EQ(s.view->strip().word(), 1);
+    EXPECT_FALSE(s.view->strip().locked());
 }
 
 TEST_F(AlphabetsViewTest, DesktopArrowKeysMoveTheStripsAndSpaceReplaysTheNarration) {
@@ -676,8 +677,8 @@ TEST_F(AlphabetsViewTest, DesktopArrowKeysMoveTheStripsAndSpaceReplaysTheNarrati
         s.rt().clearLines();
         s.rt().key(step.key);
         s.rt().advance(1200);
-        EXPECT_EQ(s.view->letterId, step.letterId);
-        EXPECT_EQ(s.view->wordId, step.wordId);
+        EXPECT_EQ(s.view->strip().letter(), step.letterId);
+        EXPECT_EQ(s.view->strip().word(), step.wordId);
         EXPECT_EQ(s.view->wordContainer->visible(), step.wordShown);
         EXPECT_EQ(s.playedNarration(), std::vector<std::string>{step.narration});
     }
@@ -740,7 +741,7 @@ TEST_F(AlphabetsViewTest, EveryPairStaysInItsColumnAndItsWholeCellOpensIt) {
                          std::to_string(int(dy)));
             s.rt().tap(left + dx, top + dy);
             ASSERT_FALSE(s.view->gridContainer) << "no letter opened";
-            EXPECT_EQ(s.view->letterId, i);
+            EXPECT_EQ(s.view->strip().letter(), i);
             s.view->showGrid();
             grid = s.view->gridContainer;
         }
@@ -910,7 +911,7 @@ TEST_F(AlphabetsViewTest, ASlideWhosePictureCameBackSpeaksOncePerTap) {
     for (int d : {-1, -1, 1, 1}) {  // to C, which lets A's picture go, and back to A
         s.view->swipeLettersHandler(d, 0);
         s.rt().advance(800);
-        if (s.view->letterId == 2) {
+        if (s.view->strip().letter() == 2) {
             EXPECT_FALSE(pictures.slide(0)->holdsImage());
         }
     }

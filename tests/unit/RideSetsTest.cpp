@@ -37,11 +37,10 @@ TEST(RideSets, EachRidePlaysTheSetAfterTheOneStoredSkippingUnplayableOnes) {
         double storedAfter;
     };
     const Case cases[] = {
-        {"16", 0, 10, 0, 5, 1},  // a fresh store plays the first set
-        {"16", 1, 10, 5, 5, 2},
-        {"16", 2, 10, 0, 5, 3},   // round the file
-        {"-6", 0, 10, 5, 5, 2},   // the first set names no letter
-        {"19", 1, 10, 8, 2, 2},   // the end of the list: two letters
+        {"16", 0, 10, 0, 5, 1},                            // a fresh store plays the first set
+        {"16", 1, 10, 5, 5, 2},   {"16", 2, 10, 0, 5, 3},  // round the file
+        {"-6", 0, 10, 5, 5, 2},                            // the first set names no letter
+        {"19", 1, 10, 8, 2, 2},                            // the end of the list: two letters
         {"16", -3, 10, 5, 5, -2},  // a stored position below the file still lands on a set
     };
     for (const Case& c : cases) {

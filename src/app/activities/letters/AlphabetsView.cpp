@@ -29,7 +29,6 @@ constexpr rt::Color black = 0;
 constexpr rt::Color darkOutline = 0x2b2118;
 constexpr double outlineWidth = 3;
 constexpr double slideSeconds = 0.5;
-constexpr double swipeReleaseMs = 700;
 // A slide on screen this long during a move is one the eye follows: it gets its picture. Those
 // flying past in the fast part of a long move stay blank.
 constexpr double followMs = 60;
@@ -248,7 +247,7 @@ void AlphabetsView::addLetters(int i) {
     letterContainer->setY(appLogo->height() + 150);
     addChild(letterContainer);
 
-    letterId = i;
+    strip_.openLetter(i);
     tweenLetters();
 
     repeatSndBtn = std::make_shared<VolumeBtn>();
@@ -270,7 +269,7 @@ void AlphabetsView::tweenLetters() {
         tweens.killTweensOf(wordContainer.get());
     }
     tweens.killTweensOf(letterContainer.get());
-    const double toX = -letterId * Device::Width;
+    const double toX = -strip_.letter() * Device::Width;
     loadPicturesForMove(letterContainer->x(), toX);
     tweens.to(letterContainer, slideSeconds, {.x = toX}, rt::Ease::standard,
               guard([this] { onLettersTweenFinish(); }));
@@ -309,7 +308,7 @@ void AlphabetsView::loadPicturesForMove(double fromX, double toX) {
 
 void AlphabetsView::keepPicturesNear(std::size_t current) {
     for (std::size_t k = 0; k < letterSlides_.size(); ++k)
-        holdPicture(k, k + 1 >= current && k <= current + 1);
+        holdPicture(k, SlideStrip::keepsPicture(k, current));
 }
 
 void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
@@ -326,16 +325,16 @@ void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
 }
 
 void AlphabetsView::onLettersTweenFinish() {
-    keepPicturesNear(static_cast<std::size_t>(letterId));
+    keepPicturesNear(static_cast<std::size_t>(strip_.letter()));
     addCurrentDisplayLetterBox();
     addWords();
     wordContainer->addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event& e) { startWordSwap(e); }));
-    isSwapping = false;
+    strip_.unlock();
 }
 
 void AlphabetsView::addCurrentDisplayLetterBox() {
     if (displayLetterBox) removeChild(displayLetterBox.get());
-    const auto& letter = letterList[static_cast<std::size_t>(letterId)];
+    const auto& letter = letterList[static_cast<std::size_t>(strip_.letter())];
 
     displayLetterBox = std::make_shared<ObjectBox>();
     displayLetterBox->setName("displayLetterBox");
@@ -390,7 +389,7 @@ AlphabetsView::WordText AlphabetsView::getFirstLetter(const std::string& name, c
 
 void AlphabetsView::addWords() {
     if (wordContainer) removeChild(wordContainer.get());
-    const auto& letter = letterList[static_cast<std::size_t>(letterId)];
+    const auto& letter = letterList[static_cast<std::size_t>(strip_.letter())];
     wordList = Model::children(letter.child("Words"), "Word");
 
     wordContainer = std::make_shared<rt::Container>();
@@ -444,7 +443,7 @@ void AlphabetsView::addWords() {
     wordContainer->setX(W / 2);
     wordContainer->setVisible(false);
     addChild(wordContainer);
-    wordId = 0;
+    strip_.resetWord();
 }
 
 bool AlphabetsView::letterShown() const {
@@ -457,26 +456,23 @@ void AlphabetsView::tweenWords(int d) {
     stopWaitingForNarration();
     letterContainer->setVisible(false);
     wordContainer->setVisible(true);
-    wordId -= d;
-    if (wordId < 0) {
-        wordId = 0;
+    if (!strip_.stepWord(d, wordList.size())) {
         letterContainer->setVisible(true);
         wordContainer->setVisible(false);
-    } else if (wordId >= static_cast<double>(wordList.size())) {
-        wordId = static_cast<double>(wordList.size()) - 1;
     }
     auto& tweens = rt::Runtime::get().tweens();
     tweens.killTweensOf(wordContainer.get());
-    tweens.to(wordContainer, slideSeconds, {.y = -wordId * Device::Height}, rt::Ease::standard,
+    tweens.to(wordContainer, slideSeconds, {.y = -strip_.word() * Device::Height}, rt::Ease::standard,
               guard([this] { onWordTweenFinish(); }));
 }
 
 void AlphabetsView::onWordTweenFinish() {
-    isSwapping = false;
+    strip_.unlock();
     if (letterShown()) {
-        narrate(Model::text(letterList[static_cast<std::size_t>(letterId)], "Audios/LetterDetailSound"));
+        narrate(
+            Model::text(letterList[static_cast<std::size_t>(strip_.letter())], "Audios/LetterDetailSound"));
     } else {
-        narrate(Model::text(wordList[static_cast<std::size_t>(wordId)], "Audios/AudioWordDetail"));
+        narrate(Model::text(wordList[static_cast<std::size_t>(strip_.word())], "Audios/AudioWordDetail"));
     }
 }
 
@@ -501,8 +497,8 @@ void AlphabetsView::addUcomingWordArrow() {
     if (letterList.empty()) return;
 
     const double W = Device::Width, H = Device::Height;
-    const auto next = static_cast<std::size_t>(letterShown() ? wordId : wordId + 1);
-    const auto current = static_cast<std::size_t>(letterId);
+    const auto next = static_cast<std::size_t>(letterShown() ? strip_.word() : strip_.word() + 1);
+    const auto current = static_cast<std::size_t>(strip_.letter());
     upcomingWord = std::make_shared<ObjectBox>();
     upcomingWord->setName("upcomingWord");
     double rotation = 0;
@@ -538,7 +534,7 @@ void AlphabetsView::addUcomingWordArrow() {
     auto tap = guard([this](rt::Event&) { onUpcomingTap(); });
     upcomingWord->addEventListener(rt::Event::CLICK, tap);
     upcomingArrow->addEventListener(rt::Event::CLICK, tap);
-    isSwapping = false;
+    strip_.unlock();
 }
 
 void AlphabetsView::onUpcomingTap() {
@@ -563,39 +559,32 @@ void AlphabetsView::showGrid() {
 
 void AlphabetsView::swipeLettersHandler(int offsetX, int offsetY) {
     if (!letterContainer) return;
-    if (isSwapping) {
+    if (strip_.locked()) {
         releaseSwipeLater();
         return;
     }
     setSwipeLock();
-    if (offsetX == 1) {
-        letterId -= 1;
-    } else if (offsetX == -1) {
-        letterId += 1;
-    } else {
+    if (offsetX != 1 && offsetX != -1) {
         if (offsetY == 1 || offsetY == -1) {
             bool onLetter = !wordContainer || !wordContainer->visible();
             tweenWords(onLetter ? 0 : offsetY);
         }
         return;
     }
-    if (letterId < 0) letterId = 0;
-    if (letterId >= static_cast<double>(letterList.size())) letterId = 0;
+    strip_.stepLetter(offsetX, letterList.size());
     tweenLetters();
     releaseSwipeLater();
 }
 
 void AlphabetsView::setSwipeLock() {
-    isSwapping = true;
-    ++lockSerial_;
+    strip_.lock();
 }
 
 // A release frees only the lock that was set when it was scheduled: a later swipe's lock belongs
 // to a move that may still be running.
 void AlphabetsView::releaseSwipeLater(bool clearPress) {
-    after(swipeReleaseMs, [this, clearPress, serial = lockSerial_] {
-        if (serial != lockSerial_) return;
-        isSwapping = false;
+    after(SlideStrip::releaseMs, [this, clearPress, serial = strip_.serial()] {
+        if (!strip_.release(serial)) return;
         if (clearPress) isPressed = false;
     });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/letters/SlideStrip.h"
 #include "app/view/Screen.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
@@ -47,8 +48,8 @@ class AlphabetsView : public Screen {
     std::shared_ptr<Arrow> upcomingArrow;
     std::string repeatSound;
     double prevX = 0, prevY = 0, moveX = 0, moveY = 0;
-    double letterId = 0, wordId = 0;
-    bool isSwapping = false;
+    // Where the slides stand and whether a move may start.
+    const SlideStrip& strip() const { return strip_; }
     bool isPressed = false;
 
     void initGrid();
@@ -116,7 +117,6 @@ class AlphabetsView : public Screen {
     rt::ListenerId wordUpListener_ = 0;
     rt::ListenerId narrationListener_ = 0;
     rt::ListenerId keyListener_ = 0;
-    // Counts the locks set, so that a release knows whether its lock is still the current one.
-    unsigned lockSerial_ = 0;
+    SlideStrip strip_;
     unsigned swipesSeen_ = 0;
 };

@@ -17,8 +17,9 @@ std::optional<RideSets::Choice> RideSets::next(const std::vector<pugi::xml_node>
         const std::string first = Model::text(sequence, "FirstLetterId");
         const double position = Model::integer(first);
         if (position < 1 || position > letterCount) {
-            rt::Runtime::get().log("ride set " + Model::numberText(index + 1) + " cannot be played: FirstLetterId \"" +
-                                   first + "\" names no letter of " + std::to_string(letterCount));
+            rt::Runtime::get().log("ride set " + Model::numberText(index + 1) +
+                                   " cannot be played: FirstLetterId \"" + first + "\" names no letter of " +
+                                   std::to_string(letterCount));
             continue;
         }
         Choice choice;

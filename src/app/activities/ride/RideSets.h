@@ -1,9 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <vector>
-
 #include <pugixml.hpp>
+#include <vector>
 
 // Which set of the ride file the next ride plays: the one after the set played last (kept in the
 // store as `letterId`, counted from 1), skipping sets that name no letter.
