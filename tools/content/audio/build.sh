@@ -25,16 +25,18 @@ fi
 work=$(mktemp -d "$root/Assets/.audios-build.XXXXXX")
 raw=$(mktemp -d)
 trap 'rm -rf "$work" "$raw"' EXIT
-"$py" "$here/speech.py" "$work" --raw "$raw"
+# The tools are modules of one package tree, run from its root.
+cd "$here/.."
+"$py" -m audio.speech "$work" --raw "$raw"
 # Every speech file against its raw synthesis: trimming kept the first and the last sound of each.
-"$py" "$here/trimcheck.py" "$raw" "$work" "$here/speech.tsv"
-"$py" "$here/music.py" "$work"
-"$py" "$here/effects.py" "$work"
+"$py" -m audio.trimcheck "$raw" "$work" "$here/speech.tsv"
+"$py" -m audio.music "$work"
+"$py" -m audio.effects "$work"
 rm -rf "$root/Assets/Audios"
 mv "$work" "$root/Assets/Audios"
 chmod 755 "$root/Assets/Audios"
 
-"$py" "$here/make_xml.py" "$root/Assets/xml"
+"$py" -m audio.make_xml "$root/Assets/xml"
 xmllint --noout "$root/Assets/xml/data.xml" "$root/Assets/xml/bingo.xml" "$root/Assets/xml/ride.xml"
-"$py" "$here/check.py" "$root"
+"$py" -m audio.check "$root"
 echo "audio: $(find "$root/Assets/Audios" -name '*.mp3' | wc -l) files, $(du -sh "$root/Assets/Audios" | cut -f1)"

@@ -2,7 +2,7 @@
 """Checks the English pack: every sound that the three content files name exists, and every MP3 below
 Assets/Audios/ decodes to something audible that does not clip.
 
-Usage: check.py APP_DIR
+Usage (from tools/content): python3 -m audio.check APP_DIR
 """
 import os
 import re

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Sound effects of the English pack, synthesised from fixed seeds so every build gives the same files.
 
-Usage: effects.py OUT_DIR
+Usage (from tools/content): python3 -m audio.effects OUT_DIR
 """
 import os
 import shutil

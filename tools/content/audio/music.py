@@ -4,7 +4,7 @@
 A loop is rendered as three passes of its tune and the middle pass is cut out to the sample, so the
 reverb and note tails of one pass run into the start of the next and the file loops without a seam.
 
-Usage: music.py OUT_DIR
+Usage (from tools/content): python3 -m audio.music OUT_DIR
 """
 import os
 import re
@@ -14,7 +14,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from tables import rows
+from common.tables import rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"

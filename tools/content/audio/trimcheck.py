@@ -10,7 +10,7 @@ voice's noise floor (and within RANGE_DB of the strongest noise of that edge) mu
 shipped file at no more than LOSS_DB below its raw level (one frame either way: the match of the two
 files is good to a frame, and a fade falls steeply).
 
-Usage: trimcheck.py RAW_DIR AUDIO_DIR MANIFEST [--report FILE]
+Usage (from tools/content): python3 -m audio.trimcheck RAW_DIR AUDIO_DIR MANIFEST [--report FILE]
 RAW_DIR holds, for a recording P.mp3 of the manifest, P.0.wav, P.1.wav, ... (one per sentence, as
 the trimming got it: the synthesis, or a letter sound after it was shaped) and festival's segment
 times beside each as P.K.segs.
@@ -23,7 +23,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
-from speech import phone_span
+from audio.speech import phone_span
 
 RATE = 44100
 HOP_S = 0.005

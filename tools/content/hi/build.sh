@@ -4,16 +4,14 @@
 # Music, sound effects, app pictures, fonts and the library artwork are the English pack's, linked
 # (relative symbolic links inside the repository, which the app follows like plain folders).
 # Needs (Debian): festival festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 python3-numpy
-# python3-fonttools librsvg2-bin pngquant optipng libxml2-utils npm (Twemoji is fetched into a
-# scratch folder outside the repository, as ../pictures/build.sh does).
+# python3-fonttools librsvg2-bin pngquant optipng libxml2-utils npm (Twemoji is fetched at a pinned
+# version into a scratch folder outside the repository, as ../pictures/build.sh does).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 assets="$repo/packs/hi/Assets"
 py=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
-twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
-twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
 
 missing=()
 for tool in festival lame sox rsvg-convert pngquant optipng xmllint npm; do
@@ -26,22 +24,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "  apt-get install festival festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 python3-numpy python3-fonttools librsvg2-bin pngquant optipng libxml2-utils npm" >&2
   exit 1
 fi
-if [ ! -f "$twemoji/1f34e.svg" ]; then
-  mkdir -p "$twemoji_scratch"
-  (cd "$twemoji_scratch" && { [ -f package.json ] || npm init -y >/dev/null; } &&
-    npm install --no-audit --no-fund @twemoji/svg >/dev/null)
-fi
+. "$here/../common/twemoji.sh"
 
 # Build beside the target and swap at the end, so a failed run leaves the committed pack alone.
 mkdir -p "$repo/packs/hi"
 work=$(mktemp -d "$repo/packs/hi/.build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/xml" "$work/Images" "$work/Audios"
-cd "$here"
-"$py" make_xml.py "$work/xml"
-"$py" pictures.py "$work/Images" "$twemoji"
+# The tools are modules of one package tree, run from its root.
+cd "$here/.."
+"$py" -m hi.make_xml "$work/xml"
+"$py" -m hi.pictures "$work/Images" "$twemoji"
 bash "$here/../pictures/bitmaps.sh" "$work/Images"
-"$py" speech.py "$work/Audios"
+"$py" -m hi.speech "$work/Audios"
 
 # The English pack's shared parts, linked relative to where each link stands.
 ln -s ../../../../Assets/Images/AppImages "$work/Images/AppImages"

@@ -5,16 +5,13 @@ Every text the app shows (letter names, display names, descriptions, words, next
 labels) is converted from the manifest's Unicode to the legacy encoding; meanings stay English and
 transcripts (the `text` attributes, never shown) stay Unicode so the files read as Hindi.
 
-Usage: make_xml.py XML_DIR
+Usage (from tools/content): python3 -m hi.make_xml XML_DIR
 """
 import os
 import sys
 
-import krutidev
-import manifest
-
-sys.path.insert(0, os.path.join(manifest.HERE, "..", "audio"))
-from appxml import bingo_question, bingo_result, data_head, data_tail, el, ride_set  # noqa: E402
+from common.appxml import bingo_question, bingo_result, data_head, data_tail, el, ride_set
+from hi import krutidev, manifest
 
 
 def legacy(text):

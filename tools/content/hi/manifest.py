@@ -5,10 +5,11 @@ import os
 import re
 import unicodedata
 
+from common import tables
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 PACK = os.path.join(REPO, "packs", "hi")
-ENGLISH_PAGES = os.path.join(HERE, "..", "audio", "pages.tsv")
 
 
 def rows(name):
@@ -77,7 +78,7 @@ def pages():
     """(group, page, name, source, path, text) for every page asset; spoken ones in Hindi."""
     hindi = dict(rows("pages.tsv"))
     out = []
-    for group, page, name, source, path, text in rows(ENGLISH_PAGES):
+    for group, page, name, source, path, text in tables.pages():
         if source == "speech":
             if name not in hindi:
                 raise SystemExit("pages.tsv: no Hindi text for %s" % name)

@@ -7,23 +7,20 @@ conjuncts are the font's ligature glyphs, looked up by name because fontTools do
 trailing anusvara or visarga follows its vowel (the anusvara is a mark drawn back over it).
 Word pictures are Twemoji, sized like the English ones.
 
-Usage: pictures.py IMAGES_DIR TWEMOJI_DIR
+Usage (from tools/content): python3 -m hi.pictures IMAGES_DIR TWEMOJI_DIR
 """
 import os
 import sys
 
-import manifest
-
-sys.path.insert(0, os.path.join(manifest.HERE, "..", "pictures"))
-import glyphs  # noqa: E402
-import letters as english_letters  # noqa: E402
-import words as english_words  # noqa: E402
+from common import glyphs, letter_pictures
+from common.colours import BINGO_INK, letter_colour
+from common.letter_pictures import BINGO_H, BINGO_W, LETTER_H, LETTER_W
+from common.word_pictures import sized
+from hi import manifest
 
 # The face the app draws Devanagari with, as shipped in the English pack.
 FONT = os.path.join(manifest.REPO, "Assets", "Fonts", "NotoSansDevanagari-Regular.ttf")
 LIGATURES = {"क्ष": "kassadeva", "त्र": "taradeva", "ज्ञ": "janyadeva", "श्र": "sharadeva"}
-LETTER_W, LETTER_H = english_letters.LETTER_W, english_letters.LETTER_H
-BINGO_W, BINGO_H = english_letters.BINGO_W, english_letters.BINGO_H
 
 
 class Devanagari(glyphs.Font):
@@ -67,30 +64,10 @@ def placed(font, text, size, width, height):
     return font.outline(text, size, (width - (x1 - x0)) / 2 - x0, (height - (y1 - y0)) / 2 - y0)[0]
 
 
-def letter_svg(d, index, key):
-    colour = english_letters.COLOURS[index % len(english_letters.COLOURS)]
-    shade = english_letters.shade
-    grad = "g%d" % key
-    return "\n".join([
-        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-        % (LETTER_W, LETTER_H, LETTER_W, LETTER_H),
-        '<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="%s"/><stop offset="0.55" stop-color="%s"/>'
-        '<stop offset="1" stop-color="%s"/></linearGradient></defs>'
-        % (grad, shade(colour, 0.35), colour, shade(colour, -0.12)),
-        '<g opacity="0.35" transform="translate(5 7)"><path d="%s" fill="%s" stroke="%s" '
-        'stroke-width="14" stroke-linejoin="round"/></g>' % (d, shade(colour, -0.55), shade(colour, -0.55)),
-        '<path d="%s" fill="#ffffff" stroke="#ffffff" stroke-width="14" stroke-linejoin="round"/>' % d,
-        '<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linejoin="round"/>' % (d, shade(colour, -0.3)),
-        '<path d="%s" fill="url(#%s)"/>' % (d, grad),
-        "</svg>",
-    ]) + "\n"
-
-
 def bingo_svg(d):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
             '<path d="%s" fill="%s"/>\n</svg>\n'
-            % (BINGO_W, BINGO_H, BINGO_W, BINGO_H, d, english_letters.BINGO_INK))
+            % (BINGO_W, BINGO_H, BINGO_W, BINGO_H, d, BINGO_INK))
 
 
 def main(images, twemoji):
@@ -104,7 +81,8 @@ def main(images, twemoji):
     bingo_size = fit(font, texts, BINGO_W, BINGO_H, 10)
     for i, letter in enumerate(all_letters):
         with open(os.path.join(images, "Letters", "%d.svg" % letter.id), "w") as f:
-            f.write(letter_svg(placed(font, letter.text, letter_size, LETTER_W, LETTER_H), i, letter.id))
+            f.write(letter_pictures.letter_svg(placed(font, letter.text, letter_size, LETTER_W, LETTER_H),
+                                                letter_colour(i), "g%d" % letter.id))
         with open(os.path.join(images, "BingoImages", "%d.svg" % letter.id), "w") as f:
             f.write(bingo_svg(placed(font, letter.text, bingo_size, BINGO_W, BINGO_H)))
     count = 0
@@ -114,7 +92,7 @@ def main(images, twemoji):
             if not os.path.isfile(path):
                 raise SystemExit("pictures: no picture for %s: %s" % (w.text, path))
             with open(path, encoding="utf-8") as f:
-                svg = english_words.sized(f.read(), path)
+                svg = sized(f.read(), path)
             with open(os.path.join(images, "WordImages", w.file + ".svg"), "w", encoding="utf-8") as f:
                 f.write(svg)
             count += 1

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Speech of the Hindi pack: festival's Hindi voice (hindi_NSK_diphone) reads the Unicode text of the
 manifest, and every recording is brought to the English pack's loudness with its own level and
-limiter code (../audio/speech.py), so both packs sound alike.
+limiter code (audio/speech.py), so both packs sound alike.
 
 What is said:
 - Letters/<id>_name.mp3 and <id>_sound.mp3: the letter as a child learns it (क as "ka"), the sound
@@ -14,7 +14,7 @@ The voice gives every consonant its inherent vowel, so the spoken text drops it 
 (the final one, and a medial one between two vowels), unless words.tsv spells the word out. The
 voice cannot read a nukta, which is dropped.
 
-Usage: speech.py AUDIOS_DIR [--manifest-only]
+Usage (from tools/content): python3 -m hi.speech AUDIOS_DIR [--manifest-only]
 """
 import os
 import shutil
@@ -25,20 +25,15 @@ import unicodedata
 import wave
 from concurrent.futures import ThreadPoolExecutor
 
-import importlib.util
-
 import numpy as np
 
-import manifest
+from audio import speech as english
+from common import festival
+from hi import manifest
 
-# The English pack's speech module, by path: it shares this file's name (its own imports are beside it).
-sys.path.append(os.path.join(manifest.HERE, "..", "audio"))
-_spec = importlib.util.spec_from_file_location("english_speech", os.path.join(manifest.HERE, "..", "audio", "speech.py"))
-english = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(english)
 # Half a dB more room under the limiter's ceiling than the English pack, so that the decoded MP3 peaks
 # (which overshoot the limited signal) stay under -2 dBFS.
-english.CEILING_DB = -2.5
+CEILING_DB = -2.5
 
 VOICE = "voice_hindi_NSK_diphone"
 STRETCH = 1.15  # a little slower than the voice's own pace, for young listeners
@@ -161,28 +156,15 @@ def write_manifest(recordings):
             f.write(f"{path}\t{stretch}\t{written}\t{said}\n")
 
 
-def scheme_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
-
-
 def synth(chunk, workdir, n):
-    scm = os.path.join(workdir, f"chunk{n}.scm")
-    with open(scm, "w", encoding="utf-8") as f:
-        f.write(f"({VOICE})\n")
-        # The voice needs the simple intonation method, which needs its parameters.
-        f.write("(Parameter.set 'Int_Method 'Simple)\n")
-        f.write("(set! int_simple_params '((f0_mean 125) (f0_std 18)))\n")
-        f.write("(define (say txt stretch file)\n"
-                "  (Parameter.set 'Duration_Stretch stretch)\n"
-                "  (set! u (eval (list (quote Utterance) (quote Text) txt)))\n"
-                "  (utt.synth u)\n"
-                "  (utt.save.wave u file (quote riff)))\n")
-        for wav, stretch, text in chunk:
-            f.write(f"(say {scheme_string(text)} {stretch} {scheme_string(wav)})\n")
-    r = subprocess.run(["festival", "--batch", scm], capture_output=True, text=True)
-    missing = [wav for wav, _s, _t in chunk if not os.path.isfile(wav)]
-    if r.returncode != 0 or missing:
-        sys.exit(f"speech: festival failed on {scm} ({len(missing)} missing):\n{r.stderr}")
+    # The voice needs the simple intonation method, which needs its parameters.
+    setup = [f"({VOICE})", "(Parameter.set 'Int_Method 'Simple)", "(set! int_simple_params '((f0_mean 125) (f0_std 18)))"]
+    say = ("(define (say txt stretch file)\n"
+           "  (Parameter.set 'Duration_Stretch stretch)\n"
+           "  (set! u (eval (list (quote Utterance) (quote Text) txt)))\n"
+           "  (utt.synth u)\n"
+           "  (utt.save.wave u file (quote riff)))\n")
+    festival.run_batch(os.path.join(workdir, f"chunk{n}.scm"), setup, say, chunk)
 
 
 def finish(wav, mp3):
@@ -202,7 +184,7 @@ def finish(wav, mp3):
         if abs(miss) < 0.1:
             break
         gain_db += miss
-        y = english.limit(x * 10 ** (gain_db / 20))
+        y = english.limit(x * 10 ** (gain_db / 20), CEILING_DB)
     pcm = np.round(y * 32767).astype("<i2")
     tmp = wav + ".out.wav"
     with wave.open(tmp, "wb") as w:

@@ -345,3 +345,11 @@ def g_bird(c, bg):
 def g_arrow_right(c, bg):
     return (f'<path d="M14 50 H70 M52 26 L80 50 L52 74" stroke="{c}" stroke-width="16" '
             f'stroke-linecap="round" stroke-linejoin="round" fill="none"/>')
+
+
+def round_button(S, face, glyph, size=0.52):
+    return sticker_circle(S, face, glyph, size)
+
+
+# The size of the big round buttons of the game-over and result views.
+GO_BTN = 130

@@ -5,8 +5,12 @@ folder given on the command line (for sheet.sh)."""
 import os
 import sys
 
-import make_library as lib
-from art import INK, circle, emoji, rrect, text
+from activities.bingo import library as bingo
+from activities.popping import library as popping
+from activities.ride import library as ride
+from activities.shell import library as shell
+from library import make_library, pieces
+from library.art import INK, circle, emoji, rrect, text
 
 W, H = 600, 1000
 
@@ -29,7 +33,7 @@ def fake_text(s, size, cx, cy, fill=INK):
 
 
 def scene_alert(grown):
-    px, py = (W - lib.PANEL_W) / 2, (H - lib.PANEL_H) / 2
+    px, py = (W - shell.PANEL_W) / 2, (H - shell.PANEL_H) / 2
     s = [tiles(), use("AlertView_bg.svg", 0, 0), use("AlertView_panel.svg", px, py)]
     if grown:
         s += [fake_text("Parents Zone!!", 34, px + 260, py + 50, "#FFFFFF"),
@@ -83,7 +87,7 @@ def scene_bingo_game(over):
     mxw = (W - 60) / 2
     mxh = 1.1 * mxw
     s = [tiles(), use("AppLogo.svg", 210, 5, 0.5), use("CloseBtn.svg", W - 65, 5)]
-    for k, c in enumerate(lib.BOX_COLS):
+    for k, c in enumerate(bingo.BOX_COLS):
         x = 20 if k % 2 == 0 else mxw + 40
         y = H - 2 * mxh - 80 if k < 2 else H - mxh - 60
         s.append(rrect(x, y, mxw, mxh, 0, c))
@@ -91,8 +95,8 @@ def scene_bingo_game(over):
             m = ["CheckMarker_wrong.svg", "CheckMarker_right.svg", "CheckMarker_pointer.svg", None][k]
             if m:
                 s.append(use(m, x + (mxw - 120) / 2, y + (mxh - 120) / 2))
-    stars = "".join(use("Stars_star.svg", lib.STAR_PITCH * k, 0) for k in range(15 if over else 3))
-    mons = "".join(use(f"Monsters_monster_{k % 5 + 1}.svg", lib.STAR_PITCH * k, 0) for k in range(7 if over else 2))
+    stars = "".join(use("Stars_star.svg", bingo.STAR_PITCH * k, 0) for k in range(15 if over else 3))
+    mons = "".join(use(f"Monsters_monster_{k % 5 + 1}.svg", bingo.STAR_PITCH * k, 0) for k in range(7 if over else 2))
     if over:
         s += [use("BingoGameOver_panel.svg", 0, 0), use("BingoGameOver_replayBtn.svg", 75, 430),
               use("BingoGameOver_reLearnBtn.svg", 235, 430), use("BingoGameOver_exitBtn.svg", 395, 430),
@@ -117,7 +121,7 @@ def scene_pop(frame):
         gap = H / (g + 3)
         for n in range(g):
             y = n * gap + 300
-            s.append(use(f"Gun_body_{n + 1}.svg", W - 50 - lib.GUN_OX, y - lib.GUN_OY))
+            s.append(use(f"Gun_body_{n + 1}.svg", W - 50 - popping.GUN_OX, y - popping.GUN_OY))
             s.append(fake_text("Aa", 32, W - 50, y))
         s.append(use("Gun_bullet.svg", W - 50 - 250 - 12, 300 + gap - 12))
         s.append(use("Gun_miss.svg", W - 50 - 480 - 42, 300 + 2 * gap - 32))
@@ -132,12 +136,12 @@ def scene_pop(frame):
 
 
 def truck_group(x, y, face, cover, labels):
-    parts = [use("Truck_body.svg", 0, 0), use(f"Truck_driver_{face}.svg", lib.DRIVER_X, lib.DRIVER_Y)]
+    parts = [use("Truck_body.svg", 0, 0), use(f"Truck_driver_{face}.svg", ride.DRIVER_X, ride.DRIVER_Y)]
     for sl in range(5):
-        parts.append(use("Truck_hitBox.svg", lib.hit_x(sl), 90))
+        parts.append(use("Truck_hitBox.svg", ride.hit_x(sl), 90))
     if cover:
         parts.append(use("Truck_topCover.svg", 124, 0))
-    for wx, wy in lib.WHEELS:
+    for wx, wy in ride.WHEELS:
         parts.append(use("Truck_wheel.svg", wx, wy, centre=True, rot=20))
     for sl, ch in enumerate(labels):
         parts.append(text(ch, 52, 173 + 86 * sl, 135, "#EE5C68"))
@@ -166,8 +170,8 @@ def scene_ride(state):
 
 def main(out):
     global PIECE
-    lib.write_all()
-    PIECE = {name: (w, h, body) for _, name, w, h, body, _ in lib.PIECES}
+    make_library.draw_all()
+    PIECE = {name: (w, h, body) for _, name, w, h, body, _ in pieces.PIECES}
     scenes = {
         "01_menu": scene_menu(), "02_about": scene_about(), "03_alert_feedback": scene_alert(False),
         "04_alert_grownup": scene_alert(True), "05_letters": scene_letters(), "06_bingo_intro": scene_bingo_intro(),
@@ -178,7 +182,7 @@ def main(out):
     os.makedirs(out, exist_ok=True)
     for name, parts in scenes.items():
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as fh:
-            fh.write(lib.svg_doc(W, H, "".join(parts)))
+            fh.write(pieces.svg_doc(W, H, "".join(parts)))
 
 
 if __name__ == "__main__":

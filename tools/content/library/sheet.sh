@@ -14,7 +14,7 @@ montage -label '%t' -font DejaVu-Sans -pointsize 11 -background '#EAF4FB' -fill 
   -geometry '200x200>+8+8' -tile 8x "$tmp"/*.png "$out"
 echo "sheet: $out"
 # The pieces put together on their screens, at the README's positions.
-/usr/bin/python3 "$here/scenes.py" "$tmp/scenes" >/dev/null
+(cd "$here/.." && /usr/bin/python3 -m library.scenes "$tmp/scenes" >/dev/null)
 for f in "$tmp"/scenes/*.svg; do rsvg-convert "$f" -o "${f%.svg}.png"; done
 montage -label '%t' -font DejaVu-Sans -pointsize 14 -background '#DDDDDD' -geometry 300x500+6+6 -tile 7x \
   "$tmp"/scenes/*.png "${out%.png}_scenes.png"

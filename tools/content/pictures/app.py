@@ -9,7 +9,7 @@ import os
 import random
 import sys
 
-import glyphs
+from common import glyphs
 
 RAINBOW = ["#e53935", "#fb8c00", "#f9b825", "#43a047", "#1e88e5", "#8e24aa", "#d81b60", "#00acc1"]
 

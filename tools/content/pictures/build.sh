@@ -2,26 +2,20 @@
 # Regenerates every picture of the content pack below Assets/Images/ and the fonts in Assets/Fonts/.
 # Needs /usr/bin/python3 with python3-fonttools, fonts-sil-andika, librsvg2-bin, imagemagick, pngquant,
 # optipng and npm
-# (Twemoji and Source Sans 3 are fetched into scratch folders outside the repo).
+# (Twemoji and Source Sans 3 are fetched from npm at pinned versions into scratch folders outside the repo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 images="$repo/Assets/Images"
 py=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1
-twemoji_scratch=${TWEMOJI_DIR:-/tmp/twemoji}
-twemoji="$twemoji_scratch/node_modules/@twemoji/svg"
 
 for tool in rsvg-convert convert pngquant optipng npm; do
   command -v "$tool" >/dev/null || { echo "pictures: $tool is missing" >&2; exit 1; }
 done
 "$py" -c 'import fontTools' 2>/dev/null || { echo "pictures: apt install python3-fonttools" >&2; exit 1; }
 
-if [ ! -f "$twemoji/1f34e.svg" ]; then
-  mkdir -p "$twemoji_scratch"
-  (cd "$twemoji_scratch" && { [ -f package.json ] || npm init -y >/dev/null; } &&
-    npm install --no-audit --no-fund @twemoji/svg >/dev/null)
-fi
+. "$here/../common/twemoji.sh"
 
 "$here/fonts.sh"
 
@@ -29,11 +23,12 @@ fi
 rm -rf "$images/Letters" "$images/BingoImages" "$images/WordImages" "$images/AppImages"
 mkdir -p "$images/AppImages" "$images/BingoImages"
 
-cd "$here"
-"$py" letters.py "$images"
-"$py" words.py "$images" "$here/../words.tsv" "$twemoji"
+# The tools are modules of one package tree, run from its root.
+cd "$here/.."
+"$py" -m pictures.letters "$images"
+"$py" -m pictures.words "$images" "$here/../words.tsv" "$twemoji"
 "$here/bitmaps.sh" "$images"
-"$py" app.py "$here/app"
+"$py" -m pictures.app "$here/app"
 
 app="$here/app"
 tmp=$(mktemp -d)

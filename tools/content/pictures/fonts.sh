@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 out="$repo/Assets/Fonts"
-scratch=${SOURCE_SANS_DIR:-/tmp/srcsans}
+scratch=${SOURCE_SANS_DIR:-/tmp/srcsans-3.52.0}
 
 need() { [ -f "$1" ] || { echo "fonts: missing $1 (install $2)" >&2; exit 1; }; }
 
@@ -16,11 +16,11 @@ need "$andika" fonts-sil-andika
 need "$opensans" fonts-open-sans
 need "$noto" fonts-noto-core
 
-# Source Sans 3 is not packaged by Debian; the npm package carries the release TTFs.
+# Source Sans 3 is not packaged by Debian; the npm package (pinned) carries the release TTFs.
 srcsans="$scratch/node_modules/source-sans"
 if [ ! -f "$srcsans/TTF/SourceSans3-Regular.ttf" ]; then
   mkdir -p "$scratch"
-  (cd "$scratch" && { [ -f package.json ] || npm init -y >/dev/null; } && npm install --no-audit --no-fund source-sans >/dev/null)
+  (cd "$scratch" && { [ -f package.json ] || npm init -y >/dev/null; } && npm install --no-audit --no-fund source-sans@3.52.0 >/dev/null)
 fi
 need "$srcsans/TTF/SourceSans3-Regular.ttf" "npm package source-sans"
 

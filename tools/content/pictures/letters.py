@@ -8,30 +8,9 @@ import os
 import string
 import sys
 
-import glyphs
-
-LETTER_W, LETTER_H = 480, 320
-BINGO_W, BINGO_H = 300, 200
-
-# One bright colour per letter; neighbours differ in hue so the grid of slides stays lively.
-COLOURS = [
-    "#e53935", "#fb8c00", "#f9b825", "#43a047", "#00acc1", "#1e88e5", "#8e24aa",
-    "#d81b60", "#f4511e", "#7cb342", "#00897b", "#3949ab", "#c0ca33", "#ab47bc",
-    "#ff7043", "#26a69a", "#5c6bc0", "#ffb300", "#ec407a", "#29b6f6", "#66bb6a",
-    "#ef5350", "#7e57c2", "#ffa726", "#26c6da", "#9ccc65",
-]
-BINGO_INK = "#263238"
-
-
-def shade(colour, factor):
-    """Mixes a colour towards white (factor > 0) or black (factor < 0)."""
-    r, g, b = (int(colour[i : i + 2], 16) for i in (1, 3, 5))
-    if factor >= 0:
-        r, g, b = (round(c + (255 - c) * factor) for c in (r, g, b))
-    else:
-        r, g, b = (round(c * (1 + factor)) for c in (r, g, b))
-    return "#%02x%02x%02x" % (r, g, b)
-
+from common import glyphs, letter_pictures
+from common.colours import BINGO_INK, letter_colour
+from common.letter_pictures import BINGO_H, BINGO_W, LETTER_H, LETTER_W
 
 def pair_layout(font, size, letter, gap, x=0.0, baseline=0.0):
     """The capital from x and the small letter after it, spaced by their ink, on one baseline."""
@@ -62,28 +41,8 @@ def placed_pair(font, size, letter, gap, width, height):
 
 
 def letter_svg(font, size, index, letter):
-    colour = COLOURS[index]
     cap, small = placed_pair(font, size, letter, 0.07 * size, LETTER_W, LETTER_H)
-    d = cap.d + small.d
-    grad = "g" + letter
-    out = [
-        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-        % (LETTER_W, LETTER_H, LETTER_W, LETTER_H),
-        '<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">'
-        '<stop offset="0" stop-color="%s"/><stop offset="0.55" stop-color="%s"/>'
-        '<stop offset="1" stop-color="%s"/></linearGradient></defs>'
-        % (grad, shade(colour, 0.35), colour, shade(colour, -0.12)),
-        # Shadow, white rim and dark edge are strokes under the fill, so the overlapping contours of
-        # the font stay hidden inside the letter.
-        '<g opacity="0.35" transform="translate(5 7)"><path d="%s" fill="%s" stroke="%s" '
-        'stroke-width="14" stroke-linejoin="round"/></g>' % (d, shade(colour, -0.55), shade(colour, -0.55)),
-        '<path d="%s" fill="#ffffff" stroke="#ffffff" stroke-width="14" stroke-linejoin="round"/>' % d,
-        '<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linejoin="round"/>'
-        % (d, shade(colour, -0.3)),
-        '<path d="%s" fill="url(#%s)"/>' % (d, grad),
-        "</svg>",
-    ]
-    return "\n".join(out) + "\n"
+    return letter_pictures.letter_svg(cap.d + small.d, letter_colour(index), "g" + letter)
 
 
 def bingo_svg(font, size, letter):

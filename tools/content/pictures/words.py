@@ -6,10 +6,10 @@ height too, so every picture reports a natural size.
 """
 
 import os
-import re
 import sys
 
-SIZE = 360
+from common.word_pictures import sized
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -25,16 +25,6 @@ def read_words(path):
                 raise SystemExit("%s:%d: expected letter, word and picture source" % (path, number))
             words.append(tuple(fields))
     return words
-
-
-def sized(svg, name):
-    match = re.search(r"<svg\b[^>]*>", svg)
-    if not match or "viewBox" not in match.group(0):
-        raise SystemExit("%s: no <svg> element with a viewBox" % name)
-    tag = match.group(0)
-    tag = re.sub(r'\s(width|height)="[^"]*"', "", tag)
-    tag = tag.replace("<svg", '<svg width="%d" height="%d"' % (SIZE, SIZE), 1)
-    return svg[: match.start()] + tag + svg[match.end() :]
 
 
 def main(images, word_list, twemoji_dir):
