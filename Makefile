@@ -41,7 +41,7 @@ bench: setup
 	cmake --build build/bench -j$(JOBS) --target benchmarks abcplay-driver abcplay
 	for b in build/bench/bench/bench_*; do $$b; done
 	bash bench/memory.sh build/bench/abcplay-driver
-	bash bench/slide_cpu.sh build/bench/abcplay
+	bash bench/screens_cpu.sh build/bench/abcplay build/bench/bench/abcplay-copy-floor
 	bash bench/wakeups.sh build/bench/abcplay
 
 content:

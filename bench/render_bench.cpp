@@ -136,6 +136,7 @@ struct Screen {
     void frame() {
         renderer->clear(0xffffff);
         root->render(*renderer, {});
+        renderer->finishFrame();
         SDL_RenderPresent(sdl);
     }
 };
