@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -65,8 +64,8 @@ int main(int argc, char** argv) {
     auto* px = static_cast<Uint32*>(surface->pixels);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px[y * (surface->pitch / 4) + x] = (Uint32((x ^ y) & 0xff) << 24) | Uint32(x * 255 / w) << 16 |
-                                               Uint32(y * 255 / h) << 8 | 0x80;
+            px[y * (surface->pitch / 4) + x] =
+                (Uint32((x ^ y) & 0xff) << 24) | Uint32(x * 255 / w) << 16 | Uint32(y * 255 / h) << 8 | 0x80;
     SDL_Texture* picture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     measure(renderer, picture, SDL_BLENDMODE_NONE, 30);  // the window mapped, caches warm

@@ -36,6 +36,7 @@ class Target {
     void frame(const rt::DisplayObject& root) {
         renderer_->clear(0xffffff);
         root.render(*renderer_, {});
+        renderer_->finishFrame();
         SDL_RenderPresent(sdl_);
     }
     // Pixel at a physical position, as 0xRRGGBB.
@@ -365,5 +366,75 @@ TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
         target.r().setRasterBudget(mb);
         target.frame(rt::Container{});
         EXPECT_EQ(target.r().rasterBudget(), mb) << "a given budget stays";
+    }
+}
+
+namespace {
+std::shared_ptr<rt::Image> solid(int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
+    auto image = rt::Image::blank(w, h);
+    SDL_FillRect(image->surface(), nullptr, SDL_MapRGBA(image->surface()->format, r, g, b, a));
+    return image;
+}
+}  // namespace
+
+// An opaque picture is copied without blending and, where it hides the whole stage, without the
+// fill beneath it; what it leaves uncovered, or lets show through, still gets the fill.
+TEST(SdlRenderer, TheFrameIsFilledWhereverAnOpaquePictureDoesNotHideIt) {
+    TestRuntime t;
+    struct Case {
+        const char* name;
+        double width, alpha;
+        rt::Color left, right;  // at x 100 and x 500 of the stage
+    };
+    const Case cases[] = {
+        {"covers the stage", 600, 1, 0x0000ff, 0x0000ff},
+        {"covers the left half", 300, 1, 0x0000ff, 0xffffff},
+        {"half transparent over the stage", 600, 0.5, 0x7f7fff, 0x7f7fff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Target target(1.0);
+        auto red = std::make_shared<rt::Bitmap>(solid(600, 1000, 255, 0, 0));
+        target.frame(*red);
+        ASSERT_EQ(target.at(500, 500), 0xff0000u);
+        // Twice the size shown in each direction: scaled once on the software renderer.
+        auto blue = std::make_shared<rt::Bitmap>(solid(int(c.width * 2), 2000, 0, 0, 255));
+        blue->setScaleX(0.5);
+        blue->setScaleY(0.5);
+        blue->setAlpha(c.alpha);
+        target.frame(*blue);
+        for (auto [x, want] : {std::pair{100, c.left}, std::pair{500, c.right}}) {
+            rt::Color got = target.at(x, 500);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((got >> shift) & 0xff), int((want >> shift) & 0xff), 2) << "x " << x;
+        }
+    }
+}
+
+// A picture shown scaled keeps its colours and its edges where they belong, whether it sits in
+// the target or crosses its edge, and as it moves by fractions of a pixel.
+TEST(SdlRenderer, ScaledPicturesLandWhereTheyAreShown) {
+    TestRuntime t;
+    Target target(706.0 / 600);
+    auto image = rt::Image::blank(40, 40);
+    SDL_Surface* s = image->surface();
+    // Left half green, right half half-transparent black.
+    SDL_Rect left{0, 0, 20, 40}, right{20, 0, 20, 40};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 0, 128));
+    auto b = std::make_shared<rt::Bitmap>(image);
+    b->setScaleX(2);
+    b->setScaleY(2);
+    const double k = 706.0 / 600;
+    for (double x : {100.0, 100.3, 100.6, -40.0, 560.0}) {
+        SCOPED_TRACE(x);
+        b->setX(x);
+        b->setY(200);
+        target.frame(*b);
+        auto at = [&](double sx, double sy) { return target.at(int(sx * k), int(sy * k)); };
+        if (x + 20 > 0) EXPECT_EQ(at(x + 20, 240), 0x00ff00u);
+        if (x + 60 < 600) EXPECT_NEAR(int(at(x + 60, 240) >> 16), 127, 2) << "black at half over white";
+        if (x > 2) EXPECT_EQ(at(x - 2, 240), 0xffffffu);
+        EXPECT_EQ(at(x + 20 > 0 ? x + 20 : 1, 283), 0xffffffu) << "below it";
     }
 }

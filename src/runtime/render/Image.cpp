@@ -76,10 +76,59 @@ void Image::dropTextures() const {
 
 SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
     for (const Upload& u : uploads_) {
-        if (u.renderer == renderer) return u.texture;
+        if (u.renderer == renderer && u.width == 0) return u.texture;
     }
     if (!surface_) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
+    return upload(renderer, surface_, 0, 0);
+}
+
+SDL_Texture* Image::textureAt(SDL_Renderer* renderer, int width, int height) const {
+    if (width == width_ && height == height_) return texture(renderer);
+    constexpr int keptSizes = 2;
+    int held = 0;
+    auto oldest = uploads_.end();
+    for (auto u = uploads_.begin(); u != uploads_.end(); ++u) {
+        if (u->renderer != renderer || u->width == 0) continue;
+        if (u->width == width && u->height == height) {
+            u->used = ++uses_;
+            return u->texture;
+        }
+        ++held;
+        if (oldest == uploads_.end() || u->used < oldest->used) oldest = u;
+    }
+    if (!surface_ || width < 1 || height < 1) return nullptr;
+    if (held >= keptSizes) {
+        SDL_DestroyTexture(oldest->texture);
+        uploads_.erase(oldest);
+    }
+    learnOpacity();
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface_->format->format);
+    if (!scaled) return nullptr;
+    SDL_Texture* t = SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) == 0
+                         ? upload(renderer, scaled, width, height)
+                         : nullptr;
+    SDL_FreeSurface(scaled);
+    return t;
+}
+
+void Image::learnOpacity() const {
+    if (opaque_ >= 0 || !surface_) return;
+    // RGBA32 is R, G, B, A in memory on every machine.
+    opaque_ = 1;
+    for (int y = 0; y < surface_->h && opaque_; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface_->pixels) + std::size_t(y) * surface_->pitch;
+        for (int x = 0; x < surface_->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque_ = 0;
+                break;
+            }
+    }
+}
+
+SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const {
+    learnOpacity();
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -87,7 +136,7 @@ SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
         std::lock_guard lock(registryMutex);
         registry().insert(this);
     }
-    uploads_.push_back({renderer, t});
+    uploads_.push_back({renderer, t, width, height, ++uses_});
     return t;
 }
 
@@ -100,6 +149,7 @@ bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
 
 void Image::pixelsChanged() {
     dropTextures();
+    opaque_ = -1;
 }
 
 void Image::releaseTextures(SDL_Renderer* renderer) {
@@ -110,11 +160,11 @@ void Image::releaseTextures(SDL_Renderer* renderer) {
     }
     for (const Image* image : holders) {
         auto& ups = image->uploads_;
-        auto it =
-            std::find_if(ups.begin(), ups.end(), [&](const Upload& u) { return u.renderer == renderer; });
-        if (it == ups.end()) continue;
-        SDL_DestroyTexture(it->texture);
-        ups.erase(it);
+        std::erase_if(ups, [&](const Upload& u) {
+            if (u.renderer != renderer) return false;
+            SDL_DestroyTexture(u.texture);
+            return true;
+        });
         if (ups.empty()) {
             std::lock_guard lock(registryMutex);
             registry().erase(image);

@@ -43,7 +43,15 @@ class Image {
     // For a picture that only `renderer` draws: uploads it, then frees the pixels in memory, a
     // second copy of the texture. False, keeping them, when the upload fails.
     bool keepOnlyTexture(SDL_Renderer* renderer);
+    // The picture scaled once to `width` x `height` pixels, for a renderer that would otherwise
+    // scale it at every copy (SDL's software one). Two sizes are kept per renderer, the last
+    // used: a picture moving by fractions of a pixel snaps to sizes one pixel apart. nullptr
+    // without pixels or when the upload fails.
+    SDL_Texture* textureAt(SDL_Renderer* renderer, int width, int height) const;
     bool hasPixels() const { return surface_ != nullptr; }
+    // Whether every pixel has full alpha (as found at the first upload): such a picture is copied
+    // without blending, several times cheaper in software.
+    bool opaque() const { return opaque_ == 1; }
     // Drops the uploaded copies after the pixels changed.
     void pixelsChanged();
 
@@ -53,13 +61,19 @@ class Image {
   private:
     explicit Image(SDL_Surface* surface);
     void dropTextures() const;
+    void learnOpacity() const;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     int density_ = 1;
+    mutable int opaque_ = -1;
+    mutable unsigned long long uses_ = 0;  // unknown until the first upload
     struct Upload {
         SDL_Renderer* renderer;
         SDL_Texture* texture;
+        int width = 0, height = 0;  // of a scaled copy; 0 for the picture as it is
+        unsigned long long used = 0;
     };
+    SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const;
     mutable std::vector<Upload> uploads_;
 };
 

@@ -172,7 +172,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
       scale_(scale),
       rasters_(std::make_shared<Rasters>()),
       texts_(std::make_unique<Texts>()),
-      layers_(std::make_unique<Layers>()) {}
+      layers_(std::make_unique<Layers>()) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
     layers_.reset();
@@ -255,6 +258,7 @@ bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
         e.key = rasters_->pending.empty() ? layer.cacheKey() : 0;
     }
     SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    paintPendingFill(e.opaque ? &area : nullptr);
     SDL_RenderCopy(renderer_, e.texture, nullptr, &area);
     return true;
 }
@@ -289,9 +293,26 @@ void SdlRenderer::clear(Color color) {
                                                        std::size_t{16} << 20, std::size_t{128} << 20);
         }
     }
+    pendingFill_ = color;
+}
+
+void SdlRenderer::finishFrame() {
+    paintPendingFill(nullptr);
+}
+
+void SdlRenderer::paintPendingFill(const SDL_Rect* covers) {
+    if (!pendingFill_ || SDL_GetRenderTarget(renderer_)) return;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const Color color = *pendingFill_;
+    pendingFill_.reset();
+    if (covers && covers->x <= 0 && covers->y <= 0 && covers->x + covers->w >= view.w &&
+        covers->y + covers->h >= view.h)
+        return;
     SDL_Color c = sdlColor(color, 1);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, nullptr);
 }
 
 void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
@@ -304,6 +325,7 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
         Point p = m.apply({rect.x, rect.y}), q = m.apply({rect.x + rect.w, rect.y + rect.h});
         SDL_FRect r{float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)),
                     float(std::abs(q.y - p.y))};
+        paintPendingFill(nullptr);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
@@ -320,6 +342,7 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
     std::vector<int> indices;
     int n = static_cast<int>(pts.size());
     for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    paintPendingFill(nullptr);
     SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(),
                        int(indices.size()));
 }
@@ -327,18 +350,24 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
 void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
                               std::optional<Color> tint) {
     if (alpha <= 0 || local.empty()) return;
-    SDL_Texture* texture = image.texture(renderer_);
-    if (!texture) return;
-    SDL_SetTextureAlphaMod(texture, byte(alpha));
-    Color mod = tint ? *tint : 0xffffff;
-    SDL_SetTextureColorMod(texture, Uint8(mod >> 16), Uint8(mod >> 8), Uint8(mod));
-
     Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     if (sx * local.w < 0.01 || sy * local.h < 0.01) return;
+    // The texture to copy, with this draw's alpha and tint.
+    const bool opaque = image.opaque() && byte(alpha) == 255;
+    auto prepared = [&](SDL_Texture* texture) {
+        if (!texture) return texture;
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(texture, byte(alpha));
+        Color mod = tint ? *tint : 0xffffff;
+        SDL_SetTextureColorMod(texture, Uint8(mod >> 16), Uint8(mod >> 8), Uint8(mod));
+        return texture;
+    };
     double det = m.a * m.d - m.b * m.c;
     bool orthogonal = std::abs(m.a * m.c + m.b * m.d) <= 1e-6 * sx * sy;
     if (!orthogonal) {
+        SDL_Texture* texture = prepared(image.texture(renderer_));
+        if (!texture) return;
         // Skewed: two textured triangles.
         SDL_Color white{255, 255, 255, 255};
         Point p[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
@@ -348,6 +377,7 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
                            {{float(p[2].x), float(p[2].y)}, white, {1, 1}},
                            {{float(p[3].x), float(p[3].y)}, white, {0, 1}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
+        paintPendingFill(nullptr);
         SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
         return;
     }
@@ -360,7 +390,10 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         // Shown at its own pixel size (drawings and texts are made so): snap to whole pixels,
         // which keeps it sharp and lets the software renderer skip scaling.
         if (std::abs(w - image.width()) < 1 && std::abs(h - image.height()) < 1) {
+            SDL_Texture* texture = prepared(image.texture(renderer_));
+            if (!texture) return;
             SDL_Rect exact{int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
+            paintPendingFill(opaque ? &exact : nullptr);
             SDL_RenderCopy(renderer_, texture, nullptr, &exact);
             return;
         }
@@ -370,8 +403,18 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         const int x1 = int(std::lround(c.x + w / 2)), y1 = int(std::lround(c.y + h / 2));
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+        // The software renderer scales a picture at every copy, through temporary surfaces as
+        // large as the picture: it copies one scaled once instead, at the size it is shown.
+        SDL_Texture* texture = software_ && image.hasPixels()
+                                   ? image.textureAt(renderer_, snapped.w, snapped.h)
+                                   : image.texture(renderer_);
+        if (!prepared(texture)) return;
+        paintPendingFill(opaque ? &snapped : nullptr);
         SDL_RenderCopy(renderer_, texture, nullptr, &snapped);
     } else {
+        SDL_Texture* texture = prepared(image.texture(renderer_));
+        if (!texture) return;
+        paintPendingFill(nullptr);
         SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
     }
 }

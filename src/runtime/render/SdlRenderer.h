@@ -6,6 +6,7 @@
 #include "runtime/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace rt {
 
@@ -33,8 +34,11 @@ class SdlRenderer : public Renderer {
     // Rasters asked for and not yet delivered.
     unsigned rastersPending() const;
 
-    // Fills the whole target (start of a frame).
+    // Starts a frame filled with `color` in the viewport (the whole target when there is none).
+    // The fill is left out where the first thing drawn is opaque and covers it all.
     void clear(Color color);
+    // Ends the frame: paints the fill when nothing was drawn over it.
+    void finishFrame();
 
     void fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
                   double cornerRadius) override;
@@ -49,10 +53,14 @@ class SdlRenderer : public Renderer {
     unsigned cachedLayers() const;
 
   private:
+    // The frame's fill, unless `covers` (an opaque copy about to be made) hides all of it.
+    void paintPendingFill(const SDL_Rect* covers);
     void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
                      std::optional<Color> tint);
     SDL_Renderer* renderer_;
     double scale_;
+    std::optional<Color> pendingFill_;
+    bool software_ = false;  // SDL's software renderer, which scales at every copy
     struct Rasters;
     std::shared_ptr<Rasters> rasters_;
     struct Texts;

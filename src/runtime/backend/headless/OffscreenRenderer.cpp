@@ -47,6 +47,7 @@ void OffscreenRenderer::draw(const Stage& stage) {
     if (!renderer_) return;
     drawer_->clear(0xffffff);
     stage.render(*drawer_, DrawState{});
+    drawer_->finishFrame();
     SDL_RenderPresent(renderer_);
 }
 

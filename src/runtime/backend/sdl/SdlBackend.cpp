@@ -398,12 +398,15 @@ void SdlBackend::draw(Runtime& runtime) {
     // Bars where the window's aspect differs from the stage's; the viewport clips the stage to
     // its own rectangle and moves its origin there.
     SDL_RenderSetViewport(renderer_, nullptr);
-    drawer_->clear(0x000000);
+    if (fit_.x > 0 || fit_.y > 0 || fit_.width < pixelW_ || fit_.height < pixelH_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Rect view{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderSetViewport(renderer_, &view);
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    drawer_->clear(0xffffff);
     runtime.stage().render(*drawer_, DrawState{});
+    drawer_->finishFrame();
     SDL_RenderPresent(renderer_);
 }
 
