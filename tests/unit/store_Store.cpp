@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +35,25 @@ bool anyLogContains(const TestRuntime& t, const std::string& part) {
     return false;
 }
 
+// `ascii` as UTF-16 with its byte-order mark, as an editor may save it.
+std::string utf16(const std::string& ascii) {
+    std::string out = "\xff\xfe";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// The names in `folder` other than the record itself: temporary files left behind, kept records.
+std::vector<std::string> othersBeside(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != "flash.json") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 TEST(Store, RoundTripsNumbersBooleansAndTextsAcrossRuns) {
@@ -53,8 +74,7 @@ TEST(Store, RoundTripsNumbersBooleansAndTextsAcrossRuns) {
         store->set("title", "ABC \"Play\" \xe0\xa4\x85");
         ASSERT_TRUE(store->flush());
         EXPECT_EQ(store->filePath(), (folder / "flash.json").string());
-        EXPECT_FALSE(std::filesystem::exists(folder / "flash.json.tmp"))
-            << "the temporary file is renamed away";
+        EXPECT_TRUE(othersBeside(folder).empty()) << "the temporary file is renamed away";
     }
     {
         TestRuntime t(options);
@@ -72,37 +92,78 @@ TEST(Store, RoundTripsNumbersBooleansAndTextsAcrossRuns) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(Store, UnreadableRecordReadsEmptyIsLoggedAndKeptUntilTheNextFlush) {
-    const std::vector<std::string> broken = {"{\"letterId\": 3,", "not json at all", "[1, 2, 3]", "\"text\"",
-                                             std::string("\x00\xff\xfe", 3)};
-    for (const auto& text : broken) {
+// A record that is refused (valid JSON or not) reads as empty; the save that replaces it keeps it
+// beside the new one, each refused record under a name of its own.
+TEST(Store, RefusedRecordReadsEmptyAndTheNextSaveKeepsItAside) {
+    const std::vector<std::string> refused = {"{\"letterId\": 3,",
+                                              "not json at all",
+                                              "[1, 2, 3]",
+                                              "\"text\"",
+                                              std::string("\x00\xff\xfe", 3),
+                                              utf16("{\"letterId\": 1}"),
+                                              "{\"letterId\": 1e999, \"feedbacked\": true}"};
+    for (const auto& text : refused) {
         SCOPED_TRACE(text);
         TestRuntime t;
-        auto file = std::filesystem::path(t.dataDir()) / "flash.json";
+        const auto folder = std::filesystem::path(t.dataDir());
+        const auto file = folder / "flash.json";
         writeFile(file, text);
 
         auto store = rt::Store::open("flash");
         EXPECT_TRUE(store->data().empty());
-        EXPECT_TRUE(anyLogContains(t, "flash")) << "the unreadable record is logged by name";
+        EXPECT_TRUE(anyLogContains(t, "store: record \"flash\" at " + file.string() + " is unreadable ("));
         EXPECT_EQ(readFile(file), text) << "opening never rewrites the record";
 
         store->set("feedbacked", true);
         EXPECT_EQ(readFile(file), text) << "a change alone does not write";
         ASSERT_TRUE(store->flush());
-        EXPECT_EQ(rt::Store::open("flash")->get("feedbacked"), true) << "the next flush replaces it";
+        EXPECT_EQ(rt::Store::open("flash")->get("feedbacked"), true) << "the save stands";
+        EXPECT_EQ(readFile(folder / "flash.json.refused"), text) << "the refused record is kept";
+        EXPECT_TRUE(anyLogContains(t, "; kept as " + (folder / "flash.json.refused").string()));
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(othersBeside(folder), std::vector<std::string>{"flash.json.refused"})
+            << "a record this store read well is replaced as usual";
+
+        // A second refused record never replaces the first one kept.
+        writeFile(file, text);
+        ASSERT_TRUE(rt::Store::open("flash")->flush());
+        EXPECT_EQ(readFile(folder / "flash.json.refused.1"), text);
+        EXPECT_EQ(readFile(folder / "flash.json.refused"), text);
     }
 }
 
-TEST(Store, HalfWrittenTemporaryFileNeverReplacesTheRecord) {
+// A refused record that another instance replaced with a good one before this save is not the
+// one to keep: the save replaces the newer record as any save does and keeps nothing aside.
+TEST(Store, RefusedRecordReplacedMeanwhileIsNotKeptAside) {
+    TestRuntime t;
+    const auto folder = std::filesystem::path(t.dataDir());
+    writeFile(folder / "flash.json", "[]");
+    auto store = rt::Store::open("flash");
+    writeFile(folder / "flash.json.new", "{\"letterId\": 7}");
+    std::filesystem::rename(folder / "flash.json.new", folder / "flash.json");
+    store->set("letterId", 1);
+    ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(othersBeside(folder).empty());
+    EXPECT_EQ(rt::Store::open("flash")->get("letterId"), 1);
+}
+
+TEST(Store, TemporaryFilesLeftByDeadSavesNeitherBlockNorReplaceTheRecord) {
     TestRuntime t;
     auto folder = std::filesystem::path(t.dataDir());
+    const std::string file = (folder / "flash.json").string();
     {
         auto store = rt::Store::open("flash");
         store->set("letterId", 4);
         ASSERT_TRUE(store->flush());
     }
-    // A save that died between writing the temporary file and renaming it.
-    writeFile(folder / "flash.json.tmp", "{\"letterId\": 9, \"feedb");
+    // Saves that died between writing their temporary file and renaming it: one just now at the
+    // name this save tries first, one an hour ago.
+    const std::string fresh = rt::Store::temporaryPath(file, 0);
+    const std::string old = file + ".12345-0.tmp";
+    writeFile(fresh, "{\"letterId\": 9, \"feedb");
+    writeFile(old, "{\"letterId\": 8, \"feedb");
+    std::filesystem::last_write_time(old,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 
     auto store = rt::Store::open("flash");
     EXPECT_EQ(store->get("letterId"), 4);
@@ -110,8 +171,79 @@ TEST(Store, HalfWrittenTemporaryFileNeverReplacesTheRecord) {
     store->set("letterId", 5);
     ASSERT_TRUE(store->flush()) << "a leftover temporary file does not block the next save";
     EXPECT_EQ(rt::Store::open("flash")->get("letterId"), 5);
-    EXPECT_FALSE(std::filesystem::exists(folder / "flash.json.tmp"));
+    EXPECT_EQ(readFile(fresh), "{\"letterId\": 9, \"feedb") << "a save that may still run is left alone";
+    EXPECT_FALSE(std::filesystem::exists(old)) << "a stale one is cleared";
     EXPECT_TRUE(t.logLines().empty());
+}
+
+// A link planted at the temporary names a save uses is never written through: the file it points
+// to stays as it was, and the save goes to a name of its own.
+TEST(Store, LinksPlantedAtTheTemporaryNamesAreNeverWrittenThrough) {
+    TestRuntime t;
+    const auto folder = std::filesystem::path(t.dataDir());
+    const std::string file = (folder / "flash.json").string();
+    const auto victim = folder / "victim.txt";
+    writeFile(victim, "precious");
+    for (unsigned attempt = 0; attempt < 3; ++attempt)
+        std::filesystem::create_symlink(victim, rt::Store::temporaryPath(file, attempt));
+    std::filesystem::create_symlink(folder / "nowhere", rt::Store::temporaryPath(file, 3));
+
+    auto store = rt::Store::open("flash");
+    store->set("letterId", 2);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere"));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(rt::Store::open("flash")->get("letterId"), 2);
+    EXPECT_EQ(othersBeside(folder), std::vector<std::string>{"victim.txt"})
+        << "the planted links are cleared";
+}
+
+// Two instances saving at the same moment: after both, the record is one of the two saves whole,
+// never one save followed by the tail of the other's longer write, and no temporary file is left.
+TEST(Store, TwoProcessesSavingAtOnceLeaveOneWholeRecord) {
+    TestRuntime t;
+    const auto folder = std::filesystem::path(t.dataDir());
+    const std::string file = (folder / "flash.json").string();
+    const nlohmann::json records[2] = {
+        {{"letterId", 1}, {"feedbacked", false}},
+        {{"letterId", 22}, {"feedbacked", true}, {"pad", std::string(3000, 'x')}}};
+    constexpr int pairs = 300;
+    int seen[2] = {0, 0};
+    for (int pair = 0; pair < pairs; ++pair) {
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2];
+        for (int who = 0; who < 2; ++who) {
+            children[who] = ::fork();
+            ASSERT_GE(children[who], 0);
+            if (children[who] == 0) {
+                ::close(start[1]);
+                char go;
+                if (::read(start[0], &go, 1) != 1) ::_exit(3);
+                auto store = rt::Store::open("flash");
+                store->clear();
+                for (const auto& [key, value] : records[who].items()) store->set(key, value);
+                ::_exit(store->flush() ? 0 : 4);
+            }
+        }
+        ::close(start[0]);
+        ASSERT_EQ(::write(start[1], "go", 2), 2);
+        ::close(start[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "pair " << pair;
+        }
+        SCOPED_TRACE(pair);
+        const std::string text = readFile(file);
+        auto written = rt::Store::parseRecord(text);
+        ASSERT_TRUE(written && (*written == records[0] || *written == records[1])) << text.substr(0, 200);
+        ++seen[*written == records[1]];
+        ASSERT_TRUE(othersBeside(folder).empty());
+    }
+    RecordProperty("pairs", pairs);
+    RecordProperty("first_won", seen[0]);
 }
 
 TEST(Store, FlushThatCannotWriteReportsAndKeepsValues) {
@@ -186,7 +318,7 @@ TEST(Store, RecordThatCannotBeReadIsLoggedAndNeverSavedOver) {
         EXPECT_FALSE(store->flush());
         EXPECT_TRUE(anyLogContains(t, "store: cannot save record \"flash\""));
         EXPECT_EQ(kindOf(file), before) << "what stands there is kept";
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(t.dataDir()) / "flash.json.tmp"));
+        EXPECT_TRUE(othersBeside(t.dataDir()).empty());
     }
 }
 
