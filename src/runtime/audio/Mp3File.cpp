@@ -44,6 +44,19 @@ std::FILE* Mp3File::open(const std::string& path, std::uint64_t& size, std::stri
 
 namespace {
 
+// mpg123 reads its own input a few bytes at a time while it hunts for frames in a damaged file;
+// through stdio's buffer those reads cost no system call each.
+ssize_t readBuffered(void* handle, void* buffer, size_t bytes) {
+    std::FILE* f = static_cast<std::FILE*>(handle);
+    size_t n = std::fread(buffer, 1, bytes, f);
+    return n == 0 && std::ferror(f) ? -1 : static_cast<ssize_t>(n);
+}
+
+off_t seekBuffered(void* handle, off_t offset, int whence) {
+    std::FILE* f = static_cast<std::FILE*>(handle);
+    return ::fseeko(f, offset, whence) == 0 ? ::ftello(f) : -1;
+}
+
 std::uint32_t be32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -87,6 +100,7 @@ Mp3File::Probe Mp3File::probe(const std::string& path) {
     std::FILE* f = open(path, size, result.error);
     if (!f) return result;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(f, &std::fclose);
+    std::setvbuf(f, nullptr, _IOFBF, 64 * 1024);
     std::vector<unsigned char> head(headerBytes);
     head.resize(std::fread(head.data(), 1, head.size(), f));
     if (auto cut = truncation(head.data(), head.size(), size)) {
@@ -104,7 +118,8 @@ Mp3File::Probe Mp3File::probe(const std::string& path) {
     mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_open_fd(mh.get(), fileno(f)) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(mh.get(), &readBuffered, &seekBuffered, nullptr) != MPG123_OK ||
+        mpg123_open_handle(mh.get(), f) != MPG123_OK ||
         mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
         result.error = notMp3Text;
         return result;
