@@ -43,6 +43,7 @@ class BenchPlatform : public rt::Platform {
     rt::AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return "/tmp"; }
     std::string dataDir() const override { return "/tmp"; }
+    std::string contentDir() const override { return "/tmp"; }
     double random() override { return 0; }
 
     rt::RealClock clock_;

@@ -7,9 +7,11 @@
 #include <set>
 #include <sstream>
 
+#include "BuildInfo.h"
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
 #include "app/shell/ScreenKinds.h"
+#include "runtime/io/AppPath.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +70,9 @@ std::string indexed(const std::string& name, size_t i) {
 
 }  // namespace
 
-ContentLint::ContentLint(std::string appDir) : appDir_(std::move(appDir)) {}
+ContentLint::ContentLint(std::string appDir, std::string contentDir)
+    : appDir_(std::move(appDir)),
+      contentDir_(contentDir.empty() ? rt::build::sourceDir : std::move(contentDir)) {}
 
 void ContentLint::report(const std::string& file, const std::string& element, const std::string& message) {
     problems_.push_back({file, element, message});
@@ -119,6 +123,7 @@ std::vector<ContentLint::Problem> ContentLint::run() {
     checkBingo();
     checkRide();
     checkLibrary();
+    checkLinks("Assets", 0);
     return problems_;
 }
 
@@ -404,5 +409,24 @@ void ContentLint::checkLibrary() {
         if (entry.path().extension() != ".svg") continue;
         std::string problem = media_.drawing(entry.path().string());
         if (!problem.empty()) report("Assets/Library/" + entry.path().filename().string(), "(file)", problem);
+    }
+}
+
+// The app opens nothing that a link leads to outside the pack and its own content, so every such
+// link is a fault, wherever it sits and whether or not a content file names what lies behind it.
+void ContentLint::checkLinks(const std::string& relative, int depth) {
+    // Deeper than any pack; a loop of folder links ends here.
+    if (depth > 32) return;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(appDir_) / relative, ec)) {
+        const std::string inside = relative + "/" + entry.path().filename().string();
+        if (entry.is_symlink(ec)) {
+            std::string why;
+            if (!rt::confinePackPath(entry.path().string(), appDir_, contentDir_, &why)) {
+                report(inside, "(link)", why + " (to " + fs::read_symlink(entry.path(), ec).string() + ")");
+                continue;
+            }
+        }
+        if (entry.is_directory(ec)) checkLinks(inside, depth + 1);
     }
 }

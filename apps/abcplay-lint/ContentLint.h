@@ -17,7 +17,9 @@ class ContentLint {
         std::string line() const { return file + ": " + element + ": " + message; }
     };
 
-    explicit ContentLint(std::string appDir);
+    // `contentDir`: the app's own content, where a pack's links may lead as well as into the pack
+    // (empty: the source tree this checker was built from).
+    explicit ContentLint(std::string appDir, std::string contentDir = {});
     std::vector<Problem> run();
 
   private:
@@ -28,6 +30,7 @@ class ContentLint {
     void checkBingo();
     void checkRide();
     void checkLibrary();
+    void checkLinks(const std::string& relative, int depth);
 
     bool load(const std::string& relative, pugi::xml_document& doc);
     void report(const std::string& file, const std::string& element, const std::string& message);
@@ -36,6 +39,7 @@ class ContentLint {
                  bool bitmapOnly = false);
 
     std::string appDir_;
+    std::string contentDir_;
     MediaCheck media_;
     std::vector<Problem> problems_;
     pugi::xml_document data_;

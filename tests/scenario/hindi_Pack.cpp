@@ -231,6 +231,24 @@ TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLette
     }
 }
 
+// The pack links its question mark to the English pack's, which it ships with: the first question
+// shows it in the centre with its replay speaker.
+TEST(HindiPackScenario, BingoShowsTheSharedQuestionMarkAndItsSpeaker) {
+    auto run = DriverRun::run({"--app-dir", pack, "--seed", "3"}, std::string(bingo::startGame) + "tree\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_FALSE(run.has("log track: Image not found")) << run.text();
+    EXPECT_FALSE(run.has("log picture refused")) << run.text();
+    auto nodes = letters::treeNodes(run);
+    auto centre = children(nodes, "bingoCenterIcon");
+    auto bitmap = std::find_if(centre.begin(), centre.end(), [](const letters::Node& n) {
+        return n.className == "Bitmap" && n.visible && n.w > 100;
+    });
+    EXPECT_NE(bitmap, centre.end()) << "no question mark in the centre";
+    auto speaker = letters::node(nodes, "centerVolIcon");
+    ASSERT_TRUE(speaker);
+    EXPECT_TRUE(speaker->visible);
+}
+
 // Bingo over the pack: question 5 is the mixed form, and with Hindi content each box's explanation
 // says its letter, the link "की आवाज़ है" and its letter again, and all of it is played.
 TEST(HindiPackScenario, MixedBingoExplanationSaysEachBoxsLetterAgain) {

@@ -41,6 +41,7 @@ class Pack {
     ~Pack() {
         std::error_code ec;
         fs::remove_all(dir_, ec);
+        for (const char* beside : {"-outside", "-fonts"}) fs::remove_all(dir_.string() + beside, ec);
     }
     Pack(const Pack&) = delete;
     Pack& operator=(const Pack&) = delete;
@@ -206,7 +207,8 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          [](const Pack& p) { p.fifo("Assets/xml/data.xml"); },
          untilStopped,
          {"log file refused: Not a regular file: Assets/xml/data.xml",
-          "log Assets/xml/data.xml could not be loaded: URL not found: Assets/xml/data.xml"},
+          "log Assets/xml/data.xml could not be loaded: URL not found: Assets/xml/data.xml (Not a regular "
+          "file)"},
          false},
         {"content file over its size limit",
          [](const Pack& p) {
@@ -238,9 +240,26 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
              fs::create_symlink("/etc/passwd", p.file(title));
          },
          toTheMenu,
-         {titleLine},
-         true,
-         {"log picture refused: "}},
+         {"log picture refused: Link leads out of the pack: " + title, titleLine}},
+        {"pictures folder linked out of the pack",
+         [&](const Pack& p) {
+             const fs::path outside = p.dir().string() + "-outside";
+             fs::create_directories(outside);
+             fs::copy(p.file("Assets/Images/AppImages"), outside, fs::copy_options::recursive);
+             fs::remove_all(p.file("Assets/Images/AppImages"));
+             fs::create_directory_symlink(outside, p.file("Assets/Images/AppImages"));
+         },
+         toTheMenu,
+         {"log picture refused: Link leads out of the pack: " + title, titleLine}},
+        {"fonts folder linked out of the pack",
+         [](const Pack& p) {
+             const fs::path outside = p.dir().string() + "-fonts";
+             fs::copy(fs::path(ABCPLAY_SOURCE_DIR) / "Assets/Fonts", outside, fs::copy_options::recursive);
+             fs::remove(p.file("Assets/Fonts"));
+             fs::create_directory_symlink(outside, p.file("Assets/Fonts"));
+         },
+         toTheMenu,
+         {"log Font refused: Link leads out of the pack: "}},
         {"content nested 100000 deep",
          [](const Pack& p) { p.edit("<Colors>", "<Colors>" + nested(100000, "x")); },
          untilStopped,

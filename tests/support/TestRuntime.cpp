@@ -37,6 +37,7 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     rt::HeadlessBackend::Options b;
     b.appDir = appDir_;
     b.dataDir = dataDir_;
+    b.contentDir = options_.contentDir;
     b.device = options_.device;
     b.seed = options_.seed;
     b.renderFrames = options_.renderFrames;

@@ -25,8 +25,9 @@ class TestRuntime {
     struct Options {
         double stageWidth = 600;
         double stageHeight = 1000;
-        std::string appDir;   // empty: the repository (its Assets/)
-        std::string dataDir;  // empty: a fresh temporary folder, removed afterwards
+        std::string appDir;      // empty: the repository (its Assets/)
+        std::string dataDir;     // empty: a fresh temporary folder, removed afterwards
+        std::string contentDir;  // the app's own content; empty: the repository
         rt::DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
         std::uint64_t seed = 1;
         bool renderFrames = false;  // draw changed frames offscreen (rasterizes drawings)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +64,41 @@ TEST_F(ServiceTest, UnreadablePathsGiveOneIoErrorWithThePathAsPassed) {
         EXPECT_TRUE(received[0].bubbles);
         EXPECT_TRUE(received[0].cancelable);
     }
+}
+
+// A file that is there but refused keeps the line a missing one gives and adds why.
+TEST(ServiceRefusal, ARefusedFileSaysWhyAfterTheMissingLine) {
+    namespace fs = std::filesystem;
+    const fs::path app = fs::temp_directory_path() / ("abcplay-service-" + std::to_string(::getpid()));
+    fs::remove_all(app);
+    fs::create_directories(app / "Assets/xml");
+    ASSERT_EQ(::mkfifo((app / "Assets/xml/fifo.xml").c_str(), 0644), 0);
+    std::ofstream(app / "Assets/xml/big.xml") << std::string(3 << 20, ' ');
+    fs::create_symlink("/etc/hostname", app / "Assets/xml/out.xml");
+    fs::create_directory_symlink("/etc", app / "Assets/etc");
+    TestRuntime::Options options;
+    options.appDir = app.string();
+    TestRuntime runtime(options);
+    struct Case {
+        const char* path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"Assets/xml/missing.xml", ""},
+        {"Assets/xml/fifo.xml", " (Not a regular file)"},
+        {"Assets/xml/big.xml", " (File too large (3145728 bytes, at most 2097152))"},
+        {"Assets/xml/out.xml", " (Link leads out of the pack)"},
+        {"Assets/etc/hostname", " (Link leads out of the pack)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string data;
+        auto service = std::make_shared<Service>(c.path);
+        service->addEventListener(Service::SERVICE_ERROR, [&](rt::Event& e) { data = e.data; });
+        runtime.advance(100);
+        EXPECT_EQ(data, std::string("URL not found: ") + c.path + c.why);
+    }
+    fs::remove_all(app);
 }
 
 TEST_F(ServiceTest, LoadersReportOnlyToTheirOwnListeners) {

@@ -38,6 +38,7 @@ class AudioPlatform : public rt::Platform {
     rt::AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return ABCPLAY_FIXTURES "/audio"; }
     std::string dataDir() const override { return "/tmp"; }
+    std::string contentDir() const override { return ABCPLAY_SOURCE_DIR; }
     double random() override { return 0; }
 
     rt::RealClock clock_;

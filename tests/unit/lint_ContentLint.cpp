@@ -88,3 +88,27 @@ TEST(ContentLint, HindiLettersOutOfTheGamesNeedNoWord) {
     EXPECT_TRUE(reported(problems, "Letter[1]/Words", "no Word"));
     EXPECT_FALSE(reported(problems, "Letter[2]/Words", "no Word"));
 }
+
+// The app's rule for links: a link may lead into the pack or into the app's own content, nowhere
+// else. The shipped Hindi pack shares the English pack's files and passes only with them as the
+// app's own content.
+TEST(ContentLint, LinksLeadingOutOfThePackAreFaults) {
+    fs::path dir = fs::temp_directory_path() / ("lint-links-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Assets/xml");
+    fs::create_directories(dir / "Assets/Audios");
+    fs::create_directories(dir / "Assets/Images");
+    std::ofstream(dir / "Assets/xml/data.xml") << "<App/>";
+    fs::create_directory_symlink("/", dir / "Assets/Images/root");
+    fs::create_symlink("/etc/hostname", dir / "Assets/Audios/tune.mp3");
+    fs::create_directory_symlink(fs::path(ABCPLAY_SOURCE_DIR) / "Assets/Fonts", dir / "Assets/Fonts");
+    auto problems = ContentLint(dir.string()).run();
+    fs::remove_all(dir);
+    EXPECT_TRUE(reported(problems, "(link)", "Link leads out of the pack (to /)"));
+    EXPECT_TRUE(reported(problems, "(link)", "Link leads out of the pack (to /etc/hostname)"));
+    for (const auto& p : problems) EXPECT_NE(p.file, "Assets/Fonts") << p.line();
+
+    const std::string hindi = std::string(ABCPLAY_SOURCE_DIR) + "/packs/hi";
+    EXPECT_FALSE(reported(ContentLint(hindi).run(), "(link)", ""));
+    auto elsewhere = ContentLint(hindi, fs::temp_directory_path().string()).run();
+    EXPECT_TRUE(reported(elsewhere, "(link)", "Link leads out of the pack"));
+}

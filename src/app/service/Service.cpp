@@ -32,8 +32,12 @@ Service::Service(std::string url, Variables variables)
       variables_(std::move(variables)),
       loader_(std::make_shared<rt::TextLoader>()) {
     loader_->addEventListener(rt::Event::COMPLETE, guard([this](rt::Event& e) { report(LOADED, e.data); }));
-    loader_->addEventListener(rt::Event::IO_ERROR,
-                              guard([this](rt::Event&) { report(SERVICE_ERROR, "URL not found: " + url_); }));
+    loader_->addEventListener(rt::Event::IO_ERROR, guard([this](rt::Event&) {
+                                  // A refused file says why, after the line a missing one gives.
+                                  const std::string& why = loader_->refusal();
+                                  report(SERVICE_ERROR,
+                                         "URL not found: " + url_ + (why.empty() ? "" : " (" + why + ")"));
+                              }));
     loader_->addEventListener(rt::Event::SECURITY_ERROR, guard([this](rt::Event&) {
                                   rt::Runtime::get().log("Service security error");
                                   report(SERVICE_ERROR, "Service security error: " + url_);

@@ -34,6 +34,9 @@ class Platform {
     // Folder that holds Assets/, and the per-user folder for the store.
     virtual std::string appDir() const = 0;
     virtual std::string dataDir() const = 0;
+    // The app's own content, the folder of its own pack and of the packs shipped with it: the one
+    // place outside the app folder that a pack's links may lead to.
+    virtual std::string contentDir() const = 0;
     // Uniform in [0, 1).
     virtual double random() = 0;
     // Thread-safe: work was posted for the app thread; a backend that sleeps between events wakes.

@@ -68,7 +68,9 @@ std::shared_ptr<SoundChannel> Sound::play() {
         ch->dispatchEvent(Event::SOUND_COMPLETE);
     };
 
-    std::string resolved = resolveAppPath(path_).value_or("");
+    std::string why;
+    std::string resolved = resolveAppPath(path_, &why).value_or("");
+    if (!why.empty()) Runtime::get().log("sound refused: " + why + ": " + path_);
     channel->voice_ = backend().startVoice(resolved, path_, 1.0, std::move(callbacks));
     voices_.push_back(channel->voice_);
     return channel;

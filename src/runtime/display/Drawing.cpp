@@ -37,13 +37,18 @@ std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
     // Parsed documents by path; a failed path stays cached as empty so it is reported once.
     static std::map<std::string, std::shared_ptr<SvgDocument>> parsed;
     auto drawing = std::make_shared<Drawing>();
-    auto path = resolveAppPath(relativePath);
+    std::string why;
+    auto path = resolveAppPath(relativePath, &why);
     std::string key = path ? *path : relativePath;
     auto it = parsed.find(key);
     if (it == parsed.end()) {
         std::shared_ptr<SvgDocument> doc;
         RegularFile::Read file;
         if (path) file = RegularFile::read(*path, limits::textFileBytes);
+        if (!why.empty()) {
+            file.refused = true;
+            file.error = why;
+        }
         if (!file.ok) {
             if (Runtime::exists())
                 Runtime::get().log("Library artwork not found: " + relativePath +

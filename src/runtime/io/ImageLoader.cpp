@@ -86,7 +86,8 @@ void ImageLoader::load(const std::string& relativePath) {
             image_ = std::move(image);
             dispatchEvent(Event::COMPLETE);
         });
-    auto resolved = resolveAppPath(relativePath);
+    std::string why;
+    auto resolved = resolveAppPath(relativePath, &why);
     std::optional<std::string> dense;
     // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at the
     // same natural size.
@@ -94,33 +95,35 @@ void ImageLoader::load(const std::string& relativePath) {
         std::string densePath = doubleDensityPath(relativePath);
         if (!densePath.empty()) dense = resolveAppPath(densePath);
     }
-    Runtime::get().workers().submit([resolved, dense, relativePath, deliver](const Poster& poster) mutable {
-        std::shared_ptr<Image> image;
-        std::string error;
-        bool refused = false;
-        if (!resolved) {
-            error = std::string(std::strerror(ENOENT)) + ": " + relativePath;
-        } else {
-            int density = 1;
-            Decoded decoded;
-            if (dense && ::access(dense->c_str(), F_OK) == 0) {
-                decoded = decode(*dense);
-                if (decoded.surface) density = 2;
-            }
-            if (!decoded.surface) decoded = decode(*resolved);
-            if (!decoded.surface) {
-                error = decoded.error + ": " + relativePath;
-                refused = decoded.refused;
+    Runtime::get().workers().submit(
+        [resolved, dense, why, relativePath, deliver](const Poster& poster) mutable {
+            std::shared_ptr<Image> image;
+            std::string error;
+            bool refused = false;
+            if (!resolved) {
+                refused = !why.empty();
+                error = (refused ? why : std::string(std::strerror(ENOENT))) + ": " + relativePath;
             } else {
-                image = Image::fromSurface(decoded.surface);
-                if (image) image->setDensity(density);
-                if (!image) error = std::string("Cannot convert picture: ") + relativePath;
+                int density = 1;
+                Decoded decoded;
+                if (dense && ::access(dense->c_str(), F_OK) == 0) {
+                    decoded = decode(*dense);
+                    if (decoded.surface) density = 2;
+                }
+                if (!decoded.surface) decoded = decode(*resolved);
+                if (!decoded.surface) {
+                    error = decoded.error + ": " + relativePath;
+                    refused = decoded.refused;
+                } else {
+                    image = Image::fromSurface(decoded.surface);
+                    if (image) image->setDensity(density);
+                    if (!image) error = std::string("Cannot convert picture: ") + relativePath;
+                }
+                // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
+                SDL_TLSCleanup();
             }
-            // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
-            SDL_TLSCleanup();
-        }
-        poster.post([deliver, image, error, refused]() mutable { deliver(image, error, refused); });
-    });
+            poster.post([deliver, image, error, refused]() mutable { deliver(image, error, refused); });
+        });
 }
 
 void ImageLoader::close() {

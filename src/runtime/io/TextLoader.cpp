@@ -13,26 +13,30 @@ namespace rt {
 
 void TextLoader::load(const std::string& relativePath) {
     path_ = relativePath;
+    refusal_.clear();
     unsigned generation = ++generation_;
-    auto deliver = guard([this, generation](bool ok, const std::string& data, bool refused) {
-        if (generation != generation_) return;
-        if (refused) Runtime::get().log("file refused: " + data);
-        Event event(ok ? Event::COMPLETE : Event::IO_ERROR);
-        event.data = data;
-        dispatchEvent(event);
-    });
-    auto resolved = resolveAppPath(relativePath);
-    Runtime::get().workers().submit([resolved, relativePath, deliver](const Poster& poster) mutable {
+    auto deliver =
+        guard([this, generation](bool ok, const std::string& data, bool refused, const std::string& why) {
+            if (generation != generation_) return;
+            if (refused) Runtime::get().log("file refused: " + data);
+            refusal_ = refused ? why : std::string();
+            Event event(ok ? Event::COMPLETE : Event::IO_ERROR);
+            event.data = data;
+            dispatchEvent(event);
+        });
+    std::string why;
+    auto resolved = resolveAppPath(relativePath, &why);
+    Runtime::get().workers().submit([resolved, why, relativePath, deliver](const Poster& poster) mutable {
         RegularFile::Read file;
         if (!resolved) {
-            file.error = std::strerror(ENOENT);
+            file.refused = !why.empty();
+            file.error = file.refused ? why : std::strerror(ENOENT);
         } else {
             file = RegularFile::read(*resolved, limits::textFileBytes);
         }
         std::string data = file.ok ? std::move(file.data) : file.error + ": " + relativePath;
-        poster.post([deliver, ok = file.ok, data = std::move(data), refused = file.refused]() mutable {
-            deliver(ok, data, refused);
-        });
+        poster.post([deliver, ok = file.ok, data = std::move(data), refused = file.refused,
+                     why = file.error]() mutable { deliver(ok, data, refused, why); });
     });
 }
 

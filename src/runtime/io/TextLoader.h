@@ -14,9 +14,13 @@ class TextLoader : public EventDispatcher {
     // Cancels a pending load: no event follows.
     void close();
     const std::string& path() const { return path_; }
+    // Why the last load's file was refused (a link out of the pack, no regular file, too large),
+    // or "" when it loaded or was only missing.
+    const std::string& refusal() const { return refusal_; }
 
   private:
     std::string path_;
+    std::string refusal_;
     unsigned generation_ = 0;
 };
 

@@ -3,9 +3,11 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "runtime/app/Runtime.h"
+#include "runtime/io/AppPath.h"
 #include "runtime/io/Limits.h"
 
 namespace rt {
@@ -56,9 +58,19 @@ std::string FontLibrary::fileFor(const std::string& name) {
         return std::filesystem::is_regular_file(path, ec) &&
                std::filesystem::file_size(path, ec) <= limits::fontFileBytes && !ec;
     };
+    std::string why;
     if (!face.file.empty() && usable(shipped)) {
-        found = shipped;
-    } else {
+        // The pack's fonts are confined like every other file of it.
+        std::optional<std::string> confined = shipped;
+        if (folder_.empty() && Runtime::exists())
+            confined = confinePackPath(shipped, Runtime::get().platform().appDir(),
+                                       Runtime::get().platform().contentDir(), &why);
+        if (confined)
+            found = *confined;
+        else
+            Runtime::get().log("Font refused: " + why + ": " + shipped);
+    }
+    if (found.empty()) {
         for (const std::string& copy : face.systemCopies) {
             if (usable(copy)) {
                 found = copy;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "BuildInfo.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/app/WorkerPool.h"
 #include "runtime/audio/AudioBackend.h"
@@ -25,6 +26,10 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 }  // namespace
+
+std::string HeadlessBackend::contentDir() const {
+    return options_.contentDir.empty() ? build::sourceDir : options_.contentDir;
+}
 
 HeadlessBackend::HeadlessBackend(Options options) : options_(std::move(options)) {
     if (!options_.sink) {

@@ -26,6 +26,7 @@ class HeadlessBackend : public Platform {
     struct Options {
         std::string appDir;
         std::string dataDir;
+        std::string contentDir;  // empty: the repository, the app's own content in a build
         DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
         std::optional<std::uint64_t> seed;  // unseeded: a fresh random sequence every run
         // Receives every output line, time included. Default: standard output.
@@ -79,6 +80,7 @@ class HeadlessBackend : public Platform {
     DeviceInfo deviceInfo() const override { return options_.device; }
     AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return options_.appDir; }
+    std::string contentDir() const override;
     std::string dataDir() const override { return options_.dataDir; }
     double random() override;
 

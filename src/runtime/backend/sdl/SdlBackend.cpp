@@ -127,6 +127,10 @@ bool holdsAssets(const std::filesystem::path& dir) {
 
 std::string SdlBackend::defaultAppDir() {
     if (const char* chosen = std::getenv("ABCPLAY_APP_DIR"); chosen && *chosen) return chosen;
+    return ownContentDir();
+}
+
+std::string SdlBackend::ownContentDir() {
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path dir = base;
         SDL_free(base);
@@ -150,6 +154,7 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     wakeEvent_ = SDL_RegisterEvents(1);
     appDir_ = options.appDir.empty() ? defaultAppDir() : options.appDir;
+    contentDir_ = ownContentDir();
     if (!options.dataDir.empty()) {
         dataDir_ = options.dataDir;
     } else {

@@ -64,6 +64,10 @@ class SdlBackend : public Platform {
     AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return appDir_; }
     std::string dataDir() const override { return dataDir_; }
+    std::string contentDir() const override { return contentDir_; }
+    // The app's own content: beside the executable, through the installed prefix, or the source
+    // tree of a development build (ABCPLAY_APP_DIR never changes it).
+    static std::string ownContentDir();
     double random() override;
     void wake() override;
     double pixelScale() const override { return fit_.scale; }
@@ -82,7 +86,7 @@ class SdlBackend : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
     std::unique_ptr<AudioBackend> audio_;
-    std::string error_, appDir_, dataDir_;
+    std::string error_, appDir_, dataDir_, contentDir_;
     double stageW_ = 600, stageH_ = 1000;
     int pixelW_ = 0, pixelH_ = 0;
     StageFit fit_;  // the stage in the drawable
