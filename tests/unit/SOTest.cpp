@@ -132,7 +132,12 @@ TEST_F(SOTest, StoredValuesConvertRatherThanFail) {
         {R"({"letterId": true, "feedbacked": 1})", 1, 0, true, "got SO savedData 1 true"},
         {R"({"letterId": {"a": 1}, "feedbacked": 0})", 0, 0, false, "got SO savedData 0 false"},
         {R"({"feedbacked": {}})", 0, 0, true, "got SO savedData 0 true"},
-        {R"({"letterId": 1e300})", 1e300, 0, false, "got SO savedData 1e+300 false"},
+        // Beyond 2^53 - 1 adding one changes nothing: such a counter would hold the ride on one set.
+        {R"({"letterId": 9007199254740991, "completedLetter": -9007199254740991})", 9007199254740991.0,
+         -9007199254740991.0, false, "got SO savedData 9007199254740991 false"},
+        {R"({"letterId": 9007199254740992})", 0, 0, false,
+         "SO: letterId 9007199254740992 is beyond the counter's range; read as 0"},
+        {R"({"letterId": 1e300, "completedLetter": "-1e20"})", 0, 0, false, "got SO savedData 0 false"},
     };
     for (const Case& c : cases) {
         writeRecord(c.record);

@@ -8,12 +8,22 @@
 
 namespace {
 
-// Stored values of any type convert rather than fail: a counter that holds no number is 0.
-double counter(const nlohmann::json& value) {
-    if (value.is_number()) return Model::integer(value.get<double>());
-    if (value.is_string()) return Model::integer(Model::number(value.get<std::string>()));
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    return 0;
+// Past 2^53 a real no longer holds every integer: adding one to such a counter leaves it as it was.
+constexpr double counterLimit = 9007199254740991.0;  // 2^53 - 1
+
+// Stored values of any type convert rather than fail: a counter that holds no number is 0, and so
+// is one too large to count on from.
+double counter(const char* key, const nlohmann::json& value) {
+    double number = 0;
+    if (value.is_number()) number = Model::integer(value.get<double>());
+    if (value.is_string()) number = Model::integer(Model::number(value.get<std::string>()));
+    if (value.is_boolean()) number = value.get<bool>() ? 1 : 0;
+    if (std::abs(number) > counterLimit) {
+        rt::Runtime::get().log(std::string("SO: ") + key + " " + Model::numberText(number) +
+                               " is beyond the counter's range; read as 0");
+        return 0;
+    }
+    return number;
 }
 
 bool truth(const nlohmann::json& value) {
@@ -40,8 +50,8 @@ rt::Store* SO::record() {
 
 void SO::getData() {
     if (rt::Store* store = record()) {
-        letterId = counter(store->get("letterId"));
-        completedLetter = counter(store->get("completedLetter"));
+        letterId = counter("letterId", store->get("letterId"));
+        completedLetter = counter("completedLetter", store->get("completedLetter"));
         feedbacked = truth(store->get("feedbacked"));
     }
     rt::Runtime::get().log(summary("got SO savedData"));
