@@ -138,3 +138,23 @@ TEST(CommandLine, AppDirAndDataDirAreTheOnesUsed) {
                               "track: Other Pack", 15, {{"ABCPLAY_APP_DIR", pack.string()}});
     EXPECT_TRUE(both.sawUntil) << both.out << both.err;
 }
+
+// The window app's log carries pack texts (here a sound path holding a terminal's colour code and
+// a line break) escaped as the driver prints them: one plain line each, nothing for the terminal.
+TEST(CommandLine, PackTextsInTheLogAreEscapedLikeTheDrivers) {
+    fs::path pack = titledFixture("ABC Play");
+    fs::path xml = pack / "Assets" / "xml" / "data.xml";
+    std::string text = std::regex_replace(readAll(xml), std::regex("<LaunchAudio>[^<]*</LaunchAudio>"),
+                                          "<LaunchAudio>Music/\x1b[31mred\nforged.mp3</LaunchAudio>");
+    std::ofstream(xml, std::ios::binary | std::ios::trunc) << text;
+    AppRun run =
+        AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string(), "--data-dir", freshDir("data").string()},
+                    "Sound file not found", 15);
+    EXPECT_TRUE(run.sawUntil) << run.out << run.err;
+    EXPECT_NE(
+        run.out.find("Sound file not found: Assets/Audios/Music/\\x1b[31mred\\nforged.mp3, ErrorText: "),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find("\nforged"), std::string::npos);
+}

@@ -25,6 +25,16 @@ TEST(Application, OpensOnlyWebAddresses) {
         {"mailto:someone@abcplay.example", false},
         {" https://abcplay.example/", false},
         {"https://abcplay.example/\nfile:///etc/passwd", false},
+        // C1 controls and the line and paragraph separators break a line as surely as C0 ones.
+        {"https://abcplay.example/\xc2\x85"
+         "file:///etc/passwd",
+         false},
+        {"https://abcplay.example/\xc2\x9b"
+         "31m",
+         false},
+        {"https://abcplay.example/\xe2\x80\xa8x", false},
+        {"https://abcplay.example/\xe2\x80\xa9x", false},
+        {"https://abcplay.example/caf\xc3\xa9/\xe2\x80\xa6", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "BuildInfo.h"
+#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Stage.h"
 
@@ -34,8 +35,8 @@ void Application::exit() {
 }
 
 void Application::navigateToURL(const std::string& url, const std::string& /*target*/) {
-    bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-    if (isWebAddress(url) && !control) {
+    // Controls and line separators could forge a second line or hide part of an address.
+    if (isWebAddress(url) && !hasControls(url)) {
         platform_.openURL(url);
     } else {
         platform_.urlRefused(url);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/io/Limits.h"
 #include "runtime/io/RegularFile.h"
@@ -22,7 +23,7 @@ void storeLog(const std::string& line) {
     if (Runtime::exists()) {
         Runtime::get().log(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", printable(line).c_str());
     }
 }
 

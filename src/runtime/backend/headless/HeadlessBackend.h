@@ -42,8 +42,7 @@ class HeadlessBackend : public Platform {
     // Prints one output line, prefixed with the virtual time. Control characters print escaped
     // (see printable), so one event is always one line whatever the content or an address holds.
     void emit(const std::string& lineWithoutTime);
-    // `text` with every control character (C0, DEL, C1) and the line and paragraph separators
-    // written as "\n", "\r", "\t" or "\xHH" / "\uHHHH"; everything else unchanged.
+    // rt::printable, under the name the driver and its tests use.
     static std::string printable(const std::string& text);
 
     // Advances the virtual clock by `ms` in steps of at most one frame; before each step the

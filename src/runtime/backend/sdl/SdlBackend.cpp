@@ -15,6 +15,7 @@
 
 #include "BuildInfo.h"
 #include "runtime/app/Application.h"
+#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/backend/sdl/GpuProbe.h"
@@ -241,7 +242,9 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::log(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    // Log lines carry pack texts; escaped as the driver prints them, they stay one plain line.
+    const std::string shown = printable(line);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
