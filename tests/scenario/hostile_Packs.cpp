@@ -270,6 +270,26 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
          toTheGrid,
          {"log content: 99745 letters beyond the first 256 are left out"},
          false},
+        {"a menu of 20000 entries",
+         [](const Pack& p) {
+             std::string items;
+             for (int i = 0; i < 20000; ++i)
+                 items += "<MenuItem><Name bgColor=\"#e51b86\">More</Name></MenuItem>";
+             p.edit("<Menu>", "<Menu>" + items);
+         },
+         toTheMenu,
+         {"log content: 19989 menu entries beyond the first 16 are left out"}},
+        {"a more-apps list of 20000 apps",
+         [](const Pack& p) {
+             std::string apps;
+             for (int i = 0; i < 20000; ++i)
+                 apps +=
+                     "<App><ImageURL>AppImages/App1.png</ImageURL><AppURL>https://abcplay.example/</AppURL></"
+                     "App>";
+             p.edit("<Apps>", "<Apps>" + apps);
+         },
+         toTheMenu,
+         {"log content: 19939 apps beyond the first 64 are left out"}},
         {"a letter with 10000 words",
          [](const Pack& p) {
              std::string words;

@@ -175,7 +175,13 @@ TEST_F(ModelTest, ContentBeyondTheLimitsIsLeftOutAndLogged) {
     // Three-byte characters across the cut: it must fall between two of them.
     std::string longName;
     while (longName.size() < Model::maxTextBytes + 10) longName += "\xe0\xa4\x85";
-    useContent("<App><AppTitle>" + longName + "</AppTitle><AlphabetDataRoot>" + letters +
+    std::string menu, apps;
+    for (std::size_t i = 0; i < Model::maxMenuItems + 2; ++i)
+        menu += "<MenuItem><Name>m" + std::to_string(i) + "</Name></MenuItem>";
+    for (std::size_t i = 0; i < Model::maxApps + 7; ++i)
+        apps += "<App><AppURL>a" + std::to_string(i) + "</AppURL></App>";
+    useContent("<App><AppTitle>" + longName + "</AppTitle><Pages><PageGroup><Page><Apps>" + apps +
+               "</Apps></Page></PageGroup></Pages><Menu>" + menu + "</Menu><AlphabetDataRoot>" + letters +
                "</AlphabetDataRoot></App>");
 
     EXPECT_EQ(Model::letterRideList.size(), Model::maxLetters);
@@ -190,9 +196,17 @@ TEST_F(ModelTest, ContentBeyondTheLimitsIsLeftOutAndLogged) {
     EXPECT_GT(title.size(), Model::maxTextBytes - 3);
     EXPECT_EQ(title.size() % 3, 0u) << "cut between characters";
     EXPECT_EQ(title, longName.substr(0, title.size()));
+    const auto menuItems = Model::children(Model::root().child("Menu"), "MenuItem");
+    ASSERT_EQ(menuItems.size(), Model::maxMenuItems);
+    EXPECT_EQ(Model::text(menuItems.back(), "Name"), "m" + std::to_string(Model::maxMenuItems - 1));
+    const auto appList = Model::children(Model::find("Apps"), "App");
+    ASSERT_EQ(appList.size(), Model::maxApps);
+    EXPECT_EQ(Model::text(appList.back(), "AppURL"), "a" + std::to_string(Model::maxApps - 1));
 
     const std::vector<std::string> expected = {
         "content: 5 letters beyond the first 256 are left out",
+        "content: 2 menu entries beyond the first 16 are left out",
+        "content: 7 apps beyond the first 64 are left out",
         "content: 3 words beyond the first 32 of their letter are left out",
         "content: 1 texts longer than 4096 bytes are cut"};
     EXPECT_EQ(runtime.logLines(), expected);

@@ -71,6 +71,24 @@ void trim(pugi::xml_document& document) {
                    std::to_string(Model::maxLetters) + " are left out");
         letters.resize(Model::maxLetters);
     }
+    // Every Menu and Apps list, as the readers take the first one of each wherever it is.
+    struct List {
+        const char* parent;
+        const char* child;
+        std::size_t max;
+        const char* what;
+    };
+    for (const List& list : {List{"Menu", "MenuItem", Model::maxMenuItems, "menu entries"},
+                             List{"Apps", "App", Model::maxApps, "apps"}}) {
+        std::size_t dropped = 0;
+        for (pugi::xml_node parent : Model::descendants(document, list.parent)) {
+            std::vector<pugi::xml_node> items = Model::children(parent, list.child);
+            for (std::size_t i = list.max; i < items.size(); ++i, ++dropped) parent.remove_child(items[i]);
+        }
+        if (dropped > 0)
+            contentLog(std::to_string(dropped) + " " + list.what + " beyond the first " +
+                       std::to_string(list.max) + " are left out");
+    }
     std::size_t words = 0;
     for (pugi::xml_node letter : letters) {
         std::vector<pugi::xml_node> list = Model::children(letter.child("Words"), "Word");

@@ -33,6 +33,10 @@ class Model {
     // real alphabet needs, few enough that no screen stalls building what it shows.
     static constexpr std::size_t maxLetters = 256;
     static constexpr std::size_t maxWordsPerLetter = 32;
+    // The menu shows its entries stacked up from the bottom and the more-apps list side by side:
+    // a few fill the stage, and each one kept is built when they open.
+    static constexpr std::size_t maxMenuItems = 16;
+    static constexpr std::size_t maxApps = 64;
     static constexpr std::size_t maxTextBytes = 4096;
     // A document nested deeper than this does not parse.
     static constexpr int maxDepth = 64;
