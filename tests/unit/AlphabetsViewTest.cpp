@@ -275,13 +275,18 @@ TEST_F(AlphabetsViewTest, EnglishWordShowsAWhiteFirstLetterBeforeTheYellowRestOn
     EXPECT_EQ(first->txt->backgroundColor(), red);
     EXPECT_EQ(first->parent(), written.get());
     EXPECT_DOUBLE_EQ(first->x(), -first->width() + 8);
-    EXPECT_DOUBLE_EQ(written->y(), 1000 / 2 - 200);
 
     EXPECT_EQ(meaning->txt->text(), "a fruit");
     EXPECT_EQ(meaning->txt->font(), ObjectBox::fontFor("MyriadPro"));
     EXPECT_DOUBLE_EQ(meaning->x(), -(meaning->width() + first->width()) / 2);
     const double wh = written->height();
     EXPECT_DOUBLE_EQ(meaning->y(), wh < 48 ? written->y() + 50 : written->y() + wh + 2);
+    // The word stands at H / 2 - 200 unless its meaning would then reach the upcoming preview's
+    // band (the lowest 100 of the stage): the two go up together.
+    EXPECT_LE(written->y(), 1000 / 2 - 200);
+    EXPECT_LE(1000 / 2 + meaning->y() + meaning->height(), 1000 - 100);
+    if (written->y() < 1000 / 2 - 200)
+        EXPECT_NEAR(1000 / 2 + meaning->y() + meaning->height(), 1000 - 100, 10) << "raised no further";
 }
 
 TEST_F(AlphabetsViewTest, WrittenWordPictureAndOneCharacterMeaning) {

@@ -339,28 +339,36 @@ TEST_F(ObjectBoxTest, BackgroundAndMovieDefaults) {
     EXPECT_FALSE(other->isPlaying());
 }
 
-TEST_F(ObjectBoxTest, HindiSpecialTextsAreDrawnFromLet1InTheTextColour) {
+TEST_F(ObjectBoxTest, HindiConjunctsAreDrawnFromLet1InTheTextColourAtTheirInkHeight) {
     Model::setContent(Model::parse("<App><Language>Hindi</Language></App>"));
-    struct Case {
-        const char* text;
-        int frame;
-        double y;
-    };
-    for (const Case& c : {Case{"{k", 1, 20}, Case{"=", 2, 20}, Case{"K", 3, 20}, Case{"J", 4, 20},
-                          Case{"{kf=;", 5, -5}, Case{"Kkuh", 8, -5}, Case{"Jh", 10, -5}}) {
+    for (const auto& [text, frame] :
+         {std::pair{"{k", 1}, std::pair{"=", 2}, std::pair{"K", 3}, std::pair{"J", 4}}) {
         auto b = box();
-        b->addText(c.text, 60, 0xc22126, 0, false, "", "Hindi");
+        b->addText(text, 60, 0xc22126, 0, false, "", "Hindi");
         std::shared_ptr<Let1> let;
         for (const auto& child : b->children())
             if (auto l = std::dynamic_pointer_cast<Let1>(child)) let = l;
-        ASSERT_TRUE(let) << c.text;
-        EXPECT_EQ(let->currentFrame(), c.frame) << c.text;
+        ASSERT_TRUE(let) << text;
+        EXPECT_EQ(let->currentFrame(), frame) << text;
         EXPECT_EQ(b->txt->text(), " ");
         ASSERT_TRUE(let->tint());
         EXPECT_EQ(*let->tint(), 0xc22126u);
-        EXPECT_NEAR(let->height(), 60, 1e-9) << c.text;
+        // The size is the glyph's own height, as the ink of a letter in the font is, not the
+        // height of its line; the clip stands where the field does, its ink from its left edge.
+        EXPECT_NEAR(let->height(), 60, 1e-9) << text;
         EXPECT_DOUBLE_EQ(let->scaleX(), let->scaleY());
-        EXPECT_DOUBLE_EQ(let->y(), c.y) << c.text;
+        EXPECT_DOUBLE_EQ(let->y(), 0) << text;
+        EXPECT_NEAR(let->getBounds(b.get()).x, 0, 1e-9) << text;
+        auto glyph = std::dynamic_pointer_cast<rt::TextField>(let->getChildByName("glyph"));
+        ASSERT_TRUE(glyph);
+        EXPECT_GT(glyph->textHeight() * let->scaleY(), 60 * 1.3) << "the line is taller than the glyph";
+    }
+    // Words that begin with a conjunct are shaped text like every other word.
+    for (const char* word : {"{kf=;", "Kkuh", "f=dks.k", "Jh"}) {
+        auto b = box();
+        b->addText(word, 60, 0xc22126, 0, false, "", "Hindi");
+        EXPECT_EQ(b->txt->text(), word);
+        for (const auto& child : b->children()) EXPECT_FALSE(std::dynamic_pointer_cast<Let1>(child)) << word;
     }
     // Other texts, and the same texts in English content, use the font.
     auto plain = box();

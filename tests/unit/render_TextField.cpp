@@ -72,6 +72,30 @@ TEST(TextField, KrutiDevTextIsShapedAsUnicode) {
     EXPECT_EQ(f->displayText(), "ge] rqe");
 }
 
+TEST(TextField, InkBoundsHoldTheGlyphsNotTheLine) {
+    TestRuntime t;
+    // "x" has neither ascender nor descender; "Éy" has both; a blank draws nothing.
+    auto low = field("x", 100), tall = field("\u00c9y", 100), conjunct = field("क्ष", 100, "Devanagari");
+    for (auto* f : {low.get(), tall.get(), conjunct.get()}) {
+        f->setAutoSize(rt::AutoSize::left);
+        rt::Rect ink = f->inkBounds(), box = f->contentBounds();
+        SCOPED_TRACE(f->text());
+        EXPECT_GT(ink.h, 10);
+        EXPECT_LT(ink.h, box.h) << "the line is taller than its glyphs";
+        EXPECT_GE(ink.x, 0);
+        EXPECT_GE(ink.y, 0);
+        EXPECT_LE(ink.x + ink.w, box.w);
+        EXPECT_LE(ink.y + ink.h, box.h);
+    }
+    EXPECT_GT(tall->inkBounds().h, low->inkBounds().h * 1.8);
+    // Scaled with the size; measured by its ink, a field's bounds are its ink.
+    auto half = field("\u00c9y", 50);
+    EXPECT_NEAR(half->inkBounds().h, tall->inkBounds().h / 2, 1);
+    tall->setMeasuredByInk(true);
+    EXPECT_DOUBLE_EQ(tall->height(), tall->inkBounds().h);
+    EXPECT_TRUE(field(" ", 100)->inkBounds().empty());
+}
+
 TEST(TextField, InputTakesTypedTextWithinItsLimits) {
     TestRuntime t;
     auto f = std::make_shared<rt::TextField>();

@@ -36,6 +36,7 @@ Let1::Let1() : rt::Clip(static_cast<int>(frames.size())) {
     glyph_->setSize(100);
     glyph_->setColor(0xffffff);
     glyph_->setAutoSize(rt::AutoSize::left);
+    glyph_->setMeasuredByInk(true);
     addChild(glyph_);
     for (int f = firstWord; f <= static_cast<int>(frames.size()); ++f) setLabel(f, frames[f - 1].legacy);
     gotoAndStop(1);
@@ -46,11 +47,19 @@ const char* Let1::legacyText(int frame) {
     return frames[frame - 1].legacy;
 }
 
+int Let1::conjunctFrame(const std::string& legacy) {
+    for (int f = 1; f < firstWord; ++f)
+        if (legacy == frames[f - 1].legacy) return f;
+    return 0;
+}
+
 void Let1::setGlyph(rt::Color color, double ringWidth, rt::Color ringColor) {
     glyph_->setColor(color);
     glyph_->setOutline(ringWidth, ringColor);
 }
 
 void Let1::showFrame(int frame) {
-    if (frame >= 1 && frame <= static_cast<int>(frames.size())) glyph_->setText(frames[frame - 1].unicode);
+    if (frame < 1 || frame > static_cast<int>(frames.size())) return;
+    glyph_->setText(frames[frame - 1].unicode);
+    glyph_->setX(-glyph_->inkBounds().x);
 }

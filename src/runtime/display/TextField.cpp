@@ -1,6 +1,11 @@
 #include "runtime/display/TextField.h"
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "runtime/render/Renderer.h"
 #include "runtime/text/FontLibrary.h"
@@ -166,7 +171,56 @@ void TextField::setHeight(double h) {
 }
 
 Rect TextField::contentBounds() const {
+    if (byInk_) return inkBounds();
     return {0, 0, boxW_, boxH_};
+}
+
+void TextField::setMeasuredByInk(bool on) {
+    assign(*this, byInk_, on);
+}
+
+Rect TextField::inkBounds() const {
+    // Rendered once per text and face at a reference size, and scaled: glyph outlines scale
+    // with the size to well within a pixel.
+    constexpr int px = 200;
+    struct Ink {
+        int x0, y0, x1, y1;  // pixels of the reference rendering; x1 < x0 when nothing is drawn
+    };
+    static std::map<std::tuple<std::string, std::string, bool>, Ink> cache;
+    const std::string& shown = displayText();
+    const std::string line = shown.substr(0, shown.find('\n'));
+    auto key = std::make_tuple(line, font_, bold_);
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        Ink ink{0, 0, -1, -1};
+        TTF_Font* f = line.empty() ? nullptr : FontLibrary::shared().font(font_, px, bold_);
+        SDL_Surface* drawn =
+            f ? TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+        SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rgba) {
+            ink = {rgba->w, rgba->h, -1, -1};
+            for (int y = 0; y < rgba->h; ++y) {
+                const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+                for (int x = 0; x < rgba->w; ++x) {
+                    if (row[4 * x + 3] < 32) continue;
+                    ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+                    ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+                }
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(drawn);
+        found = cache.emplace(key, ink).first;
+    }
+    const Ink& ink = found->second;
+    if (ink.x1 < ink.x0) return {};
+    const double k = size_ / px;
+    // Where the renderer puts the line in the box.
+    const double avail = boxW_ - 2 * gutter - leftMargin_ - rightMargin_;
+    double x = gutter + leftMargin_;
+    if (align_ == Align::center) x += (avail - textWidth()) / 2;
+    if (align_ == Align::right) x = boxW_ - gutter - rightMargin_ - textWidth();
+    return {x + ink.x0 * k, gutter + ink.y0 * k, (ink.x1 - ink.x0 + 1) * k, (ink.y1 - ink.y0 + 1) * k};
 }
 
 void TextField::draw(Renderer& renderer, const DrawState& state) const {

@@ -66,6 +66,13 @@ class TextField : public DisplayObject {
     // Size of the laid-out text alone, in stage pixels.
     double textWidth() const;
     double textHeight() const;
+    // The box of the drawn glyphs of the first line (ink, not line spacing), in local coordinates;
+    // empty for a text that draws nothing.
+    Rect inkBounds() const;
+    // Measured by its ink: the field's bounds are inkBounds(), so that a glyph can be sized and placed
+    // by what it shows rather than by its line's height.
+    bool measuredByInk() const { return byInk_; }
+    void setMeasuredByInk(bool on);
 
     Rect contentBounds() const override;
     void draw(Renderer& renderer, const DrawState& state) const override;
@@ -98,6 +105,7 @@ class TextField : public DisplayObject {
     bool multiline_ = false;
     TextFieldType type_ = TextFieldType::dynamic;
     int maxChars_ = 0;
+    bool byInk_ = false;
     double boxW_ = 100, boxH_ = 100;
     mutable double textW_ = -1, textH_ = -1;  // measured lazily
     mutable std::string display_;

@@ -29,6 +29,9 @@ constexpr rt::Color black = 0;
 constexpr rt::Color darkOutline = 0x2b2118;
 constexpr double outlineWidth = 3;
 constexpr double slideSeconds = 0.5;
+// The upcoming preview's band at the foot of the stage: a picture 100 high, or a letter from H - 75.
+constexpr double previewBand = 100;
+constexpr double previewGap = 6;
 // A slide on screen this long during a move is one the eye follows: it gets its picture. Those
 // flying past in the fast part of a long move stay blank.
 constexpr double followMs = 60;
@@ -437,6 +440,13 @@ void AlphabetsView::addWords() {
             line->setX(-(line->width() + leadWidth) / 2);
             double writtenHeight = written->height();
             line->setY(writtenHeight < 48 ? written->y() + 50 : written->y() + writtenHeight + 2);
+            // Devanagari lines are taller: the word and its meaning go up rather than run into
+            // the preview below them.
+            const double over = H / 2 + line->y() + line->height() - (H - previewBand - previewGap);
+            if (over > 0) {
+                written->setY(written->y() - over);
+                line->setY(line->y() - over);
+            }
         }
         wordContainer->addChild(slide);
     }

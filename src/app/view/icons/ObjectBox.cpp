@@ -339,30 +339,18 @@ void ObjectBox::addText(const std::string& text, double size, rt::Color color, r
     txt->setRightMargin(margin);
     addChild(txt);
 
-    if (Model::isNonDevnagari(text)) {
+    // The four conjuncts come from the clip, sized by their ink like a letter of the font: `size` is
+    // the glyph's height, and the clip stands where the field does so its ink lines up with the
+    // letters'. Words that begin with one are shaped text like every other word.
+    const int conjunct = Let1::conjunctFrame(text);
+    if (Model::isNonDevnagari(text) && conjunct > 0) {
         auto let = std::make_shared<Let1>();
+        let->gotoAndStop(conjunct);
         let->setHeight(size);
         let->setScaleX(let->scaleY());
-        let->setY(20);
         let->setTint(color);
         addChild(let);
         txt->setText(" ");
-        if (text == "{k") {
-            let->gotoAndStop(1);
-        } else if (text == "=") {
-            let->gotoAndStop(2);
-        } else if (text == "K") {
-            let->gotoAndStop(3);
-        } else if (text == "J") {
-            let->gotoAndStop(4);
-        } else {
-            let->gotoAndStop(text);
-            let->setScaleX(1);
-            let->setScaleY(1);
-            let->setHeight(size);
-            let->setScaleX(let->scaleY());
-            let->setY(-5);
-        }
     }
     if (!sound.empty()) armTextSound(sound);
 }
