@@ -187,7 +187,7 @@ TEST(HindiPackScenario, RideSetsLabelConjunctsFromTheClipAndKeepPicturelessLette
         std::vector<std::size_t> pictures;  // word pictures per slot
     };
     const Case cases[] = {
-        {9, {"g", " ", " ", " ", " "}, {"क्ष", "त्र", "ज्ञ", "श्र"}, {3, 1, 2, 1, 1}},
+        {9, {"g", " ", " ", " ", " "}, {"क्ष", "त्र", "ज्ञ", "श्र"}, {3, 0, 2, 0, 1}},
         {3, {"x", "?k", "³", "p", "N"}, {}, {3, 3, 0, 3, 2}},
     };
     for (const Case& c : cases) {
@@ -275,6 +275,34 @@ TEST(HindiPackScenario, MixedBingoExplanationSaysEachBoxsLetterAgain) {
         if (p.rfind("Letters/", 0) == 0 || p == "BingoSounds/SoundsAs.mp3") explained.push_back(p);
     ASSERT_GE(explained.size(), entries.size());
     EXPECT_EQ(std::vector<std::string>(explained.begin(), explained.begin() + 12), entries);
+}
+
+// Hindi puts the letter first: "क के बाद कौन सा अक्षर आता है?" asks with the previous letter's name
+// before the fixed recording, and the lost question is explained as "क के बाद ख आता है".
+TEST(HindiPackScenario, BingoAsksAndExplainsTheNextLetterInHindiWordOrder) {
+    const std::vector<std::string> options = {"--app-dir", pack, "--seed", "12"};
+    const auto answers = bingo::answers(options, 4);
+    // The fourth question is heard out before it is lost.
+    const std::string wrong = "tap bingoBox_" + std::to_string(bingo::wrongBox(answers[3])) + "\n";
+    auto run = DriverRun::run(options, bingo::play(answers, "ccc") + "wait 8000\n" + wrong + "wait " +
+                                           bingo::afterWrong + wrong + "wait 14000\n");
+    ASSERT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_FALSE(run.has("sound error")) << run.text();
+    std::vector<std::string> said;
+    for (const auto& p : bingo::playedUnder(run, ""))
+        if (p.rfind("Letters/", 0) == 0 || p.rfind("BingoSounds/", 0) == 0) said.push_back(p);
+    auto asked = std::find(said.begin(), said.end(), "BingoSounds/WhichLetterAfter.mp3");
+    ASSERT_NE(asked, said.end()) << run.text();
+    ASSERT_NE(asked, said.begin());
+    const std::string prev = *(asked - 1);
+    EXPECT_EQ(prev.rfind("Letters/", 0), 0u) << prev;
+    auto after = std::find(asked, said.end(), "BingoSounds/After.mp3");
+    ASSERT_NE(after, said.end()) << "no explanation";
+    ASSERT_LT(after + 2, said.end());
+    EXPECT_EQ(*(after - 1), prev);
+    EXPECT_EQ((after + 1)->rfind("Letters/", 0), 0u);
+    EXPECT_NE(*(after + 1), prev);
+    EXPECT_EQ(*(after + 2), "BingoSounds/Comes.mp3");
 }
 
 // Popping over the pack: a gun whose letter is a conjunct shows it from the clip in the small

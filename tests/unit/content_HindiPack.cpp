@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <pugixml.hpp>
@@ -119,6 +120,78 @@ TEST(HindiPackTyping, ReorderedSignsReadBackInLogicalOrder) {
         {"v%", "अः"},
     };
     for (const auto& [legacy, unicode] : cases) EXPECT_EQ(rt::krutiDevToUnicode(legacy), unicode) << legacy;
+}
+
+// What the voice is asked to say (speech.tsv, written by the speech build) against the table of spoken
+// forms: every word of the table is said as the table gives it wherever a recording has it, and no
+// recording asks the voice for a spelling it misreads.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    auto flush = [&] {
+        while (!word.empty() && word.back() == '-') word.pop_back();
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::string ch = text.substr(i, n);
+        // U+0900..U+097F; a hyphen inside a word (यो-यो) belongs to it.
+        bool devanagari =
+            n == 3 && c == 0xE0 && (static_cast<unsigned char>(text[i + 1]) & 0xFE) == 0xA4 && ch != "\u0964";
+        if (devanagari || (ch == "-" && !word.empty())) {
+            word += ch;
+        } else {
+            flush();
+        }
+        i += n;
+    }
+    flush();
+    return out;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(HindiSpeech, EveryWordOfTheSpokenFormsIsSaidAsTheTableGivesIt) {
+    auto recordings = tsv("speech.tsv");  // path, stretch, written, spoken
+    ASSERT_FALSE(recordings.empty());
+    for (const auto& form : tsv("spoken-forms.tsv")) {
+        const std::string& written = form.at(0);
+        const std::string& said = form.at(1);
+        SCOPED_TRACE(written);
+        int found = 0;
+        for (const auto& r : recordings) {
+            auto w = words(r.at(2));
+            if (std::find(w.begin(), w.end(), written) == w.end()) continue;
+            ++found;
+            auto s = words(r.at(3));
+            EXPECT_NE(std::find(s.begin(), s.end(), said), s.end()) << r.at(0) << ": " << r.at(3);
+        }
+        EXPECT_GT(found, 0) << "no recording says it";
+    }
+}
+
+TEST(HindiSpeech, NoRecordingAsksTheVoiceForASpellingItMisreads) {
+    // The voice reads an anusvara as m whatever follows, ऋ and its sign as "ru", ज्ञ as "j-e-n-e", ष as
+    // "sh-h", and cannot read a nukta (ड़ and ढ़ come out as the stops).
+    const std::pair<const char*, const char*> misread[] = {
+        {"\u0902", "anusvara"}, {"\u090B", "ऋ"}, {"\u0943", "the sign of ऋ"},
+        {"ज्ञ", "ज्ञ"},           {"\u0937", "ष"}, {"\u093C", "nukta"},
+    };
+    for (const auto& r : tsv("speech.tsv")) {
+        SCOPED_TRACE(r.at(0));
+        const std::string& written = r.at(2);
+        const std::string& said = r.at(3);
+        for (const auto& [part, what] : misread)
+            EXPECT_EQ(said.find(part), std::string::npos) << what << ": " << said;
+        // The voice's फ is "f": only a written फ़ may become one, a plain फ is asked for as प्ह.
+        EXPECT_EQ(occurrences(said, "फ"), occurrences(written, "फ़")) << said;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ phones before its first and after its last loud frame: there live the weak conso
 "elf", the t of "cat", an initial s). Every frame there whose energy above 3 kHz stands out of the
 voice's noise floor (and within RANGE_DB of the strongest noise of that edge) must still be in the
 shipped file at no more than LOSS_DB below its raw level (one frame either way: the match of the two
-files is good to a frame, and a fade falls steeply).
+files is good to a frame, and a fade falls steeply). And the file must end within MAX_TAIL_S of
+its last sentence's last phone: what a synthesiser leaves after it (noise, a drifting pause) is cut.
 
 Usage (from tools/content): python3 -m audio.trimcheck RAW_DIR AUDIO_DIR MANIFEST [--report FILE]
 RAW_DIR holds, for a recording P.mp3 of the manifest, P.0.wav, P.1.wav, ... (one per sentence, as
@@ -40,6 +41,8 @@ LOSS_DB = 6
 # fade are far below what anyone hears, and the MP3 coder drops them.
 RANGE_DB = 30
 MIN_MATCH = 0.9
+# The trimmed tail, the end padding and the coder's own add up to about 0.15 s.
+MAX_TAIL_S = 0.3
 
 
 def decode(path):
@@ -116,7 +119,12 @@ def check_file(raw_dir, audio_dir, path):
                                 f"({(~kept).sum() * HOP_S * 1000:.0f} ms of it, {lost:.0%} of its energy, "
                                 f"raw {cut.min():.3f}-{cut.max():.3f} s)")
         first = int(lag + len(raw_bb) * 0.5)
+        last_end = lag * HOP_S + end
         k += 1
+    if k and not problems:
+        tail = (len(ship_bb) - 1) * HOP_S - last_end
+        if tail > MAX_TAIL_S:
+            problems.append(f"runs on {tail:.2f} s after its last phone (at most {MAX_TAIL_S} s)")
     if k == 0 and not problems:
         problems.append("no raw synthesis to compare with")
     return path, problems, edges

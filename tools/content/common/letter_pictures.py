@@ -1,6 +1,6 @@
 """The letter picture of every pack, drawn around the outline of its glyphs: a colour gradient, a white
 rim, a dark edge and a shadow. Sizes of the letter slide and the bingo box pictures."""
-from common.colours import shade
+from common.colours import BINGO_INK, shade
 
 LETTER_W, LETTER_H = 480, 320
 BINGO_W, BINGO_H = 300, 200
@@ -25,3 +25,16 @@ def letter_svg(d, colour, grad):
         '<path d="%s" fill="url(#%s)"/>' % (d, grad),
         "</svg>",
     ]) + "\n"
+
+
+def bingo_svg(d):
+    """The bingo box picture of path data `d`: white with a soft drop shadow and a thin dark edge, so
+    it stands out on every one of the four answer-box colours (pink, green, purple and navy). The
+    edge is a stroke under the fill, so the overlapping contours of a letter draw no lines inside it."""
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+        '<path d="%s" fill="%s" opacity="0.35" transform="translate(4 6)"/>\n'
+        '<path d="%s" fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>\n'
+        '<path d="%s" fill="#ffffff"/>\n</svg>\n'
+        % (BINGO_W, BINGO_H, BINGO_W, BINGO_H, d, BINGO_INK, d, BINGO_INK, BINGO_INK, d)
+    )

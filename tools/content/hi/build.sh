@@ -29,19 +29,25 @@ fi
 # Build beside the target and swap at the end, so a failed run leaves the committed pack alone.
 mkdir -p "$repo/packs/hi"
 work=$(mktemp -d "$repo/packs/hi/.build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+raw=$(mktemp -d)
+checked=$(mktemp -d)  # an app folder whose Assets is the new pack, for the checker
+trap 'rm -rf "$work" "$raw" "$checked"' EXIT
 mkdir -p "$work/xml" "$work/Images" "$work/Audios"
 # The tools are modules of one package tree, run from its root.
 cd "$here/.."
 "$py" -m hi.make_xml "$work/xml"
 "$py" -m hi.pictures "$work/Images" "$twemoji"
 bash "$here/../pictures/bitmaps.sh" "$work/Images"
-"$py" -m hi.speech "$work/Audios"
+"$py" -m hi.speech "$work/Audios" --raw "$raw"
+# Every speech file against its raw synthesis: trimming kept the first and the last sound of each
+# sentence, and nothing of the voice's run-on after the last phone is left.
+"$py" -m audio.trimcheck "$raw" "$work/Audios" "$here/speech.tsv"
 
 # The English pack's shared parts, linked relative to where each link stands.
 ln -s ../../../../Assets/Images/AppImages "$work/Images/AppImages"
-ln -s ../../../../../Assets/Images/BingoImages/QuestionMark.png "$work/Images/BingoImages/QuestionMark.png"
-ln -s ../../../../../Assets/Images/BingoImages/QuestionMark.svg "$work/Images/BingoImages/QuestionMark.svg"
+# Copied, not linked: the app follows a link to a file only when it stays inside the pack.
+cp "$repo"/Assets/Images/BingoImages/QuestionMark{.png,@2x.png,.svg} \
+  "$work/Images/BingoImages/"
 cp "$here/credits.md" "$work/Images/CREDITS.md"
 ln -s ../../../../Assets/Audios/Music "$work/Audios/Music"
 ln -s ../../../../Assets/Audios/Effects "$work/Audios/Effects"
@@ -49,6 +55,9 @@ ln -s ../../../Assets/Fonts "$work/Fonts"
 ln -s ../../../Assets/Library "$work/Library"
 
 xmllint --noout "$work/xml/data.xml" "$work/xml/bingo.xml" "$work/xml/ride.xml"
+# Every sound the content files name is there; every file is audible, unclipped, without DC.
+ln -s "$work" "$checked/Assets"
+"$py" -m audio.check "$checked"
 rm -rf "$assets"
 mv "$work" "$assets"
 chmod 755 "$assets"

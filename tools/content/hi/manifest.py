@@ -31,17 +31,15 @@ def slug(meaning):
 
 
 class Word:
-    def __init__(self, letter, text, meaning, picture, spoken):
+    def __init__(self, letter, text, meaning, picture):
         self.letter, self.text, self.meaning, self.picture = letter, text, meaning, picture
-        self.spoken = spoken  # None: the text read with the schwa rules of speech.py
         self.file = slug(meaning)
 
 
 class Letter:
-    def __init__(self, number, text, spoken):
+    def __init__(self, number, text):
         self.id = number
         self.text = text
-        self.spoken = spoken or text
         self.words = []
 
     @property
@@ -52,17 +50,16 @@ class Letter:
 def letters():
     out = []
     for fields in rows("letters.tsv"):
-        out.append(Letter(len(out) + 1, fields[0], fields[1] if len(fields) > 1 else ""))
+        out.append(Letter(len(out) + 1, fields[0]))
     by_text = {l.text: l for l in out}
     seen = set()
     for fields in rows("words.tsv"):
         letter, text, meaning, picture = fields[:4]
-        spoken = fields[4] if len(fields) > 4 and fields[4] else None
         if letter not in by_text:
             raise SystemExit("words.tsv: %s is not a letter of letters.tsv" % letter)
         if not text.startswith(letter):
             raise SystemExit("words.tsv: %s does not begin with %s" % (text, letter))
-        word = Word(letter, text, meaning, picture, spoken)
+        word = Word(letter, text, meaning, picture)
         if word.file in seen:
             raise SystemExit("words.tsv: two words mean %r" % meaning)
         seen.add(word.file)
@@ -87,6 +84,16 @@ def pages():
     if hindi:
         raise SystemExit("pages.tsv: not a spoken page asset: %s" % ", ".join(hindi))
     return out
+
+
+def spoken_forms():
+    """{written word: what the voice is asked to say} of spoken-forms.tsv."""
+    forms = {}
+    for fields in rows("spoken-forms.tsv"):
+        if fields[0] in forms:
+            raise SystemExit("spoken-forms.tsv: %s twice" % fields[0])
+        forms[fields[0]] = fields[1]
+    return forms
 
 
 def texts():

@@ -13,7 +13,7 @@ import os
 import sys
 
 from common import glyphs, letter_pictures
-from common.colours import BINGO_INK, letter_colour
+from common.colours import letter_colour
 from common.letter_pictures import BINGO_H, BINGO_W, LETTER_H, LETTER_W
 from common.word_pictures import sized
 from hi import manifest
@@ -64,12 +64,6 @@ def placed(font, text, size, width, height):
     return font.outline(text, size, (width - (x1 - x0)) / 2 - x0, (height - (y1 - y0)) / 2 - y0)[0]
 
 
-def bingo_svg(d):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            '<path d="%s" fill="%s"/>\n</svg>\n'
-            % (BINGO_W, BINGO_H, BINGO_W, BINGO_H, d, BINGO_INK))
-
-
 def main(images, twemoji):
     font = Devanagari(FONT)
     all_letters = manifest.letters()
@@ -84,7 +78,7 @@ def main(images, twemoji):
             f.write(letter_pictures.letter_svg(placed(font, letter.text, letter_size, LETTER_W, LETTER_H),
                                                 letter_colour(i), "g%d" % letter.id))
         with open(os.path.join(images, "BingoImages", "%d.svg" % letter.id), "w") as f:
-            f.write(bingo_svg(placed(font, letter.text, bingo_size, BINGO_W, BINGO_H)))
+            f.write(letter_pictures.bingo_svg(placed(font, letter.text, bingo_size, BINGO_W, BINGO_H)))
     count = 0
     for letter in all_letters:
         for w in letter.words:

@@ -10,11 +10,16 @@ What is said:
 - Words/<word>.mp3 the word, Words/<word>_detail.mp3 the word, then "क से कबूतर";
 - the page assets of pages.tsv and the fixed bingo recordings of bingo-speech.tsv.
 
-The voice gives every consonant its inherent vowel, so the spoken text drops it where Hindi does
-(the final one, and a medial one between two vowels), unless words.tsv spells the word out. The
-voice cannot read a nukta, which is dropped.
+The voice misreads some spellings (spoken-forms.tsv lists them with what it is asked to say
+instead); a word that table does not give goes through the same rules here: the inherent vowel
+dropped where Hindi drops it (the final one, and a medial one between two vowels), an anusvara as
+the nasal of the consonant after it (or a nasal vowel), ड़ and ढ़ as र, ऋ as रि, ज्ञ as ग्य, ष as श,
+फ as प्ह ("pha"; फ़ is "f"). The voice cannot read a nukta, which is dropped.
 
-Usage (from tools/content): python3 -m hi.speech AUDIOS_DIR [--manifest-only]
+Every sentence is spoken on its own, cut to its phones, faded and joined with the English pack's
+pause (audio/speech.py assemble); the DC of the synthesis is filtered out first.
+
+Usage (from tools/content): python3 -m hi.speech AUDIOS_DIR [--raw RAW_DIR] [--manifest-only]
 """
 import os
 import shutil
@@ -22,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import unicodedata
+import re
 import wave
 from concurrent.futures import ThreadPoolExecutor
 
@@ -39,7 +45,10 @@ VOICE = "voice_hindi_NSK_diphone"
 STRETCH = 1.15  # a little slower than the voice's own pace, for young listeners
 STRETCH_LETTER_SOUND = 1.35
 RATE = english.RATE
+HIGHPASS_HZ = 40  # well under the voice's lowest pitch
+CHECK_MARGIN_S = 0.05
 
+FORMS = manifest.spoken_forms()
 VIRAMA = "\u094D"
 NUKTA = "\u093C"
 MARKS = "\u0901\u0902\u0903"
@@ -99,22 +108,38 @@ def drop_schwas(word):
                    for s, d in zip(syl, dropped))
 
 
-def spoken(text, keep=()):
-    """The text as festival should read it; words in `keep` are taken as written."""
-    text = text.replace(NUKTA, "")
+# Homorganic nasals for an anusvara before a consonant of each class; the voice has no ङ or ञ, so
+# न stands for them. Before any other consonant, and at the end, ँ: the voice's nasal vowel.
+NASAL = {**{c: "न" for c in "कखगघङचछजझञतथदधन"}, **{c: "ण" for c in "टठडढण"}, **{c: "म" for c in "पफबभम"}}
+ANUSVARA = "\u0902"
+CANDRABINDU = "\u0901"
+
+
+def by_rule(word):
+    """A word as the voice should read it, when spoken-forms.tsv does not give it."""
+    for flap in ("ड" + NUKTA, "ढ" + NUKTA):  # the voice has no flap: र is nearest, not the stop
+        word = word.replace(flap, "र")
+    word = word.replace("ज्ञ", "ग्य").replace("ऋ", "रि").replace("\u0943", VIRAMA + "रि").replace("ष", "श")
+    word = re.sub("फ(?!" + NUKTA + ")", "प" + VIRAMA + "ह", word)  # फ is "pha"; फ़ stays "f"
+    word = drop_schwas(word.replace(NUKTA, ""))
+    out = ""
+    for i, ch in enumerate(word):
+        if ch != ANUSVARA:
+            out += ch
+        elif i + 1 < len(word) and word[i + 1] in NASAL:
+            out += NASAL[word[i + 1]] + VIRAMA
+        else:
+            out += CANDRABINDU
+    return out
+
+
+def spoken(text):
+    """The text as festival should read it: each word as spoken-forms.tsv gives it, or by rule."""
     for mark in ("\u0964", "!", "?", ":"):
         text = text.replace(mark, ".")
-    out = []
-    word = ""
-    for ch in text + " ":
-        if "\u0900" <= ch <= "\u097F":
-            word += ch
-            continue
-        if word:
-            out.append(word if word in keep else drop_schwas(word))
-            word = ""
-        out.append(ch)
-    return "".join(out).strip()
+    return re.sub(r"[\u0900-\u097F]+(?:-[\u0900-\u097F]+)*",
+                  lambda m: FORMS.get(m.group(0)) or "-".join(by_rule(w) for w in m.group(0).split("-")),
+                  text).strip()
 
 
 def items():
@@ -123,7 +148,7 @@ def items():
     letters = manifest.letters()
     for l in letters:
         first = l.words[0] if l.words else None
-        name = l.spoken
+        name = spoken(l.text)
         out.append((f"Letters/{l.id}_name.mp3", STRETCH, l.text, name))
         out.append((f"Letters/{l.id}_sound.mp3", STRETCH_LETTER_SOUND, l.text, name))
         if first:
@@ -145,7 +170,7 @@ def items():
 
 
 def word_spoken(w):
-    return w.spoken.replace(NUKTA, "") if w.spoken else spoken(w.text)
+    return spoken(w.text)
 
 
 def write_manifest(recordings):
@@ -157,24 +182,55 @@ def write_manifest(recordings):
 
 
 def synth(chunk, workdir, n):
-    # The voice needs the simple intonation method, which needs its parameters.
+    # The voice needs the simple intonation method, which needs its parameters; the segment times
+    # tell trimming where the phones are.
     setup = [f"({VOICE})", "(Parameter.set 'Int_Method 'Simple)", "(set! int_simple_params '((f0_mean 125) (f0_std 18)))"]
     say = ("(define (say txt stretch file)\n"
            "  (Parameter.set 'Duration_Stretch stretch)\n"
            "  (set! u (eval (list (quote Utterance) (quote Text) txt)))\n"
            "  (utt.synth u)\n"
+           "  (utt.save.segs u (string-append file \".segs\"))\n"
            "  (utt.save.wave u file (quote riff)))\n")
     festival.run_batch(os.path.join(workdir, f"chunk{n}.scm"), setup, say, chunk)
 
 
-def finish(wav, mp3):
-    """Resample, trim the silence at both ends, bring the voiced part to the English pack's RMS level
-    under its peak ceiling, MP3 mono 64 kbps."""
-    raw = wav + ".f32"
-    subprocess.run(["sox", "-R", wav, "-t", "f32", raw, "rate", "-v", str(RATE), "gain", "-n", "-3",
-                    "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d",
-                    "fade", "t", "0.02", "reverse", "fade", "t", "0.005", "pad", "0.03", "0.08"], check=True)
-    x = np.fromfile(raw, dtype=np.float32).astype(np.float64)
+def without_dc(wav):
+    """The synthesis with its DC taken out: the voice's pauses drift by up to -19 dBFS, and a file cut
+    inside such a drift would end on a step. The segment times stay beside it."""
+    out = wav[:-4] + ".hp.wav"
+    subprocess.run(["sox", wav, "-e", "floating-point", "-b", "32", out, "highpass", str(HIGHPASS_HZ)], check=True)
+    shutil.copyfile(wav + ".segs", out + ".segs")
+    return out
+
+
+def raw_for_check(wav, base):
+    """The synthesis of a sentence for the trim check, from CHECK_MARGIN_S before its first phone to as
+    long after its last, with its segment times: the check looks only near the phones, and the voice's
+    second of noise after them would spoil its match of the raw level curve with the shipped one."""
+    start, end = english.speech_span(wav + ".segs")
+    a = max(0.0, start - CHECK_MARGIN_S)
+    subprocess.run(["sox", wav, base + ".wav", "trim", f"{a:.4f}", f"={end + CHECK_MARGIN_S:.4f}"], check=True)
+    with open(wav + ".segs", encoding="utf-8") as f, open(base + ".segs", "w", encoding="utf-8") as out:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 3:
+                line = f"{float(fields[0]) - a:.4f} {fields[1]} {fields[2]}\n"
+            out.write(line)
+
+
+def finish(wavs, mp3, raw_dir, path):
+    """One recording from its sentences, as the English pack makes its own: each sentence cut to its
+    phones (the voice runs on for up to 1.4 s of noise after the last one), faded, joined with the
+    English pause; the voiced part at the English RMS level under the peak ceiling; MP3 mono 64 kbps.
+    The sentences as trimming got them, with their segment times, go to raw_dir for the trim check."""
+    wavs = [without_dc(w) for w in wavs]
+    x, _span = english.assemble(wavs)
+    x = np.concatenate([np.zeros(int(english.PAD_START_S * RATE)), x, np.zeros(int(english.PAD_END_S * RATE))])
+    if raw_dir:
+        base = os.path.join(raw_dir, path[:-4])
+        os.makedirs(os.path.dirname(base), exist_ok=True)
+        for k, w in enumerate(wavs):
+            raw_for_check(w, f"{base}.{k}")
     # The diphone voice is peakier than the English one, so the limiter takes more away: more
     # rounds of make-up gain, until the level is within a tenth of a dB.
     gain_db = 0.0
@@ -186,7 +242,7 @@ def finish(wav, mp3):
         gain_db += miss
         y = english.limit(x * 10 ** (gain_db / 20), CEILING_DB)
     pcm = np.round(y * 32767).astype("<i2")
-    tmp = wav + ".out.wav"
+    tmp = wavs[0] + ".out.wav"
     with wave.open(tmp, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -199,20 +255,23 @@ def finish(wav, mp3):
 
 def main():
     out_dir = sys.argv[1]
+    raw_dir = sys.argv[sys.argv.index("--raw") + 1] if "--raw" in sys.argv else None
     recordings = items()
     write_manifest(recordings)
     if "--manifest-only" in sys.argv:
         return
     workdir = tempfile.mkdtemp(prefix="abc-speech-hi-")
     try:
-        jobs = [(os.path.join(workdir, f"{i}.wav"), stretch, said, path)
+        # Each sentence on its own, so that trimming and the pause after it are the English pack's.
+        jobs = [(path, [(os.path.join(workdir, f"{i}.{k}.wav"), stretch, t)
+                        for k, t in enumerate(english.sentences(said))])
                 for i, (path, stretch, _written, said) in enumerate(recordings)]
+        pieces = [p for _path, ps in jobs for p in ps]
         n = max(1, min(os.cpu_count() or 1, 8))
-        chunks = [[(j[0], j[1], j[2]) for j in jobs[k::n]] for k in range(n)]
         with ThreadPoolExecutor(n) as ex:
-            list(ex.map(lambda a: synth(a[1], workdir, a[0]), enumerate(chunks)))
+            list(ex.map(lambda a: synth(a[1], workdir, a[0]), enumerate(pieces[k::n] for k in range(n))))
         with ThreadPoolExecutor(n) as ex:
-            list(ex.map(lambda j: finish(j[0], os.path.join(out_dir, j[3])), jobs))
+            list(ex.map(lambda j: finish([p[0] for p in j[1]], os.path.join(out_dir, j[0]), raw_dir, j[0]), jobs))
     finally:
         shutil.rmtree(workdir)
     print(f"speech: {len(recordings)} Hindi recordings")

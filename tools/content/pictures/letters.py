@@ -9,7 +9,7 @@ import string
 import sys
 
 from common import glyphs, letter_pictures
-from common.colours import BINGO_INK, letter_colour
+from common.colours import letter_colour
 from common.letter_pictures import BINGO_H, BINGO_W, LETTER_H, LETTER_W
 
 def pair_layout(font, size, letter, gap, x=0.0, baseline=0.0):
@@ -46,18 +46,8 @@ def letter_svg(font, size, index, letter):
 
 
 def bingo_svg(font, size, letter):
-    """White letters with a soft drop shadow and a thin dark edge: they stand out on every one of the
-    four answer-box colours (pink, green, purple and navy). The edge is a stroke under the fill, so
-    the overlapping contours of a letter draw no lines inside it."""
     cap, small = placed_pair(font, size, letter, 0.07 * size, BINGO_W, BINGO_H)
-    d = cap.d + small.d
-    return (
-        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-        '<path d="%s" fill="%s" opacity="0.35" transform="translate(4 6)"/>\n'
-        '<path d="%s" fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>\n'
-        '<path d="%s" fill="#ffffff"/>\n</svg>\n'
-        % (BINGO_W, BINGO_H, BINGO_W, BINGO_H, d, BINGO_INK, d, BINGO_INK, BINGO_INK, d)
-    )
+    return letter_pictures.bingo_svg(cap.d + small.d)
 
 
 def main(images):
