@@ -356,12 +356,24 @@ TEST_F(RideViewTest, AStopBeforeEveryLetterIsSpokenStillScattersAllFive) {
     EXPECT_FALSE(s.label(0));
     EXPECT_EQ(s.items(), 12);
 
+    // The driver's lines wait for the names: none starts over one.
+    EXPECT_EQ(s.timesPlayed("Ride/WatchOut.mp3"), 0u);
     s.rt().advance(3000);
     for (int slot = 0; slot < 5; ++slot) {
         auto label = s.label(slot);
         ASSERT_TRUE(label) << slot;
         EXPECT_DOUBLE_EQ(label->alpha(), slot == 0 ? 0.3 : 0) << slot;
     }
+    s.rt().advance(5000);
+    auto played = s.played();
+    auto lastName = std::find_if(played.rbegin(), played.rend(), [](const std::string& p) {
+        return p.find("Letters/") != std::string::npos;
+    });
+    auto watchOut = std::find(played.begin(), played.end(), "Ride/WatchOut.mp3");
+    ASSERT_NE(lastName, played.rend());
+    ASSERT_NE(watchOut, played.end()) << "the lines come once the names are read";
+    EXPECT_GT(watchOut - played.begin(), played.rend() - lastName - 1);
+    EXPECT_EQ(s.timesPlayed("Ride/WatchOut.mp3"), 1u);
     // A's tile home: its label shows in full.
     s.drop(*s.item("word_0_0"), 0);
     s.rt().advance(1100);

@@ -277,8 +277,16 @@ void RideView::initGame() {
                                     if (player == letterSnd.get() && state_ != State::closed) addSlotLabel();
                                 }));
     letterSnd->addEventListener(SoundPlayer::FINISH, guard([this, player](rt::Event&) {
-                                    if (player == letterSnd.get() && state_ != State::closed) playBgMusic();
+                                    if (player != letterSnd.get() || state_ == State::closed) return;
+                                    namesPlaying_ = false;
+                                    if (state_ == State::driving) {
+                                        playBgMusic();
+                                    } else if (stopLinesWaiting_) {
+                                        playStopLines();
+                                    }
                                 }));
+    namesPlaying_ = true;
+    stopLinesWaiting_ = false;
     letterSnd->playSound(list);
 
     dispatchEvent(START_CLICK);
@@ -310,13 +318,21 @@ void RideView::addSlotLabel() {
     ++letterSndId;
 }
 
+// The driver's lines at the stop wait for the letter names still being read, however long the
+// recordings last: no line starts over a name.
+void RideView::playStopLines() {
+    stopLinesWaiting_ = namesPlaying_;
+    if (stopLinesWaiting_) return;
+    snd2->playSound(Model::getPages("LetterRideWatchOut") + "," + Model::getPages("LetterRideTobbiSad"));
+}
+
 void RideView::onRoadStopped() {
     if (state_ != State::driving) return;
     state_ = State::placing;
     stopped_ = true;
 
     bgSnd->stopSound();
-    snd2->playSound(Model::getPages("LetterRideWatchOut") + "," + Model::getPages("LetterRideTobbiSad"));
+    playStopLines();
     truck->stopTruck();
     truck->setX(0);
     rt::Runtime::get().tweens().to(truck, 2, {.x = 15}, rt::Ease::elasticOut);
@@ -476,6 +492,9 @@ void RideView::showResult() {
     resultShown_ = true;
     state_ = State::result;
     snd2->stopSound();
+    // Names still being read by now are stale: the result is spoken alone.
+    if (letterSnd) letterSnd->stopSound();
+    namesPlaying_ = stopLinesWaiting_ = false;
     mainUse_ = MainUse::result;
     snd->playSound(Model::getPages("LetterRideTada") + "," + Model::getPages("LetterRideGoodJob") + "," +
                    Model::getPages("LetterRideThanks") + "," + Model::getPages("LetterRideApplause"));

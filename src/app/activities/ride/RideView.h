@@ -71,11 +71,14 @@ class RideView : public Screen {
     std::shared_ptr<SoundPlayer> snd;
     std::shared_ptr<SoundPlayer> snd2;
     std::shared_ptr<SoundPlayer> letterSnd;
+    bool namesPlaying_ = false;      // the consignment and the letter names are being read
+    bool stopLinesWaiting_ = false;  // the stop's lines start when they end
     std::shared_ptr<SoundPlayer> bgSnd;
 
     void initGame();
     void playBgMusic();
     void onRoadStopped();
+    void playStopLines();
     void showResult();
     void replay();
     void showExitAlert();
