@@ -432,9 +432,15 @@ TEST(SdlRenderer, ScaledPicturesLandWhereTheyAreShown) {
         b->setY(200);
         target.frame(*b);
         auto at = [&](double sx, double sy) { return target.at(int(sx * k), int(sy * k)); };
-        if (x + 20 > 0) EXPECT_EQ(at(x + 20, 240), 0x00ff00u);
-        if (x + 60 < 600) EXPECT_NEAR(int(at(x + 60, 240) >> 16), 127, 2) << "black at half over white";
-        if (x > 2) EXPECT_EQ(at(x - 2, 240), 0xffffffu);
+        if (x + 20 > 0) {
+            EXPECT_EQ(at(x + 20, 240), 0x00ff00u);
+        }
+        if (x + 60 < 600) {
+            EXPECT_NEAR(int(at(x + 60, 240) >> 16), 127, 2) << "black at half over white";
+        }
+        if (x > 2) {
+            EXPECT_EQ(at(x - 2, 240), 0xffffffu);
+        }
         EXPECT_EQ(at(x + 20 > 0 ? x + 20 : 1, 283), 0xffffffu) << "below it";
     }
 }
