@@ -5,7 +5,6 @@ loose letters and balloons of the splash are Hindi letters too. hi/build.sh rend
 
 Usage (from tools/content): python3 -m hi.app_pictures OUT_DIR
 """
-import os
 import sys
 
 from common import glyphs
@@ -21,15 +20,12 @@ HINDI = {
 
 def main(out_dir):
     font = Translated(glyphs.andika(bold=True), Devanagari(), HINDI)
-    os.makedirs(out_dir, exist_ok=True)
     pictures = {
         "AppTitle.svg": app.title_picture(font),
         "slash.svg": app.splash_picture(font),
         "Congratulations.svg": app.banner_picture(font),
     }
-    for name, pic in pictures.items():
-        with open(os.path.join(out_dir, name), "w") as f:
-            f.write(pic.svg())
+    app.write(pictures, out_dir)
     print("app: %d Hindi picture sources" % len(pictures))
 
 

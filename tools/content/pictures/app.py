@@ -313,9 +313,16 @@ def icon_picture(font, text, top, bottom, colours):
     return pic
 
 
+def write(pictures, out_dir):
+    """Each picture's SVG source into out_dir, by file name."""
+    os.makedirs(out_dir, exist_ok=True)
+    for name, pic in pictures.items():
+        with open(os.path.join(out_dir, name), "w") as f:
+            f.write(pic.svg())
+
+
 def main(out_dir):
     font = glyphs.andika(bold=True)
-    os.makedirs(out_dir, exist_ok=True)
     pictures = {
         "AppTitle.svg": title_picture(font),
         "slash.svg": splash_picture(font),
@@ -325,9 +332,7 @@ def main(out_dir):
         "App1.svg": icon_picture(font, "Aa", "#ffb74d", "#f4511e", ["#ffffff"]),
         "App2.svg": icon_picture(font, "abc", "#4fc3f7", "#1e63c8", ["#fff176", "#ffffff", "#c5e1a5"]),
     }
-    for name, pic in pictures.items():
-        with open(os.path.join(out_dir, name), "w") as f:
-            f.write(pic.svg())
+    write(pictures, out_dir)
     print("app: %d picture sources" % len(pictures))
 
 
