@@ -285,8 +285,9 @@ TEST_F(AlphabetsViewTest, EnglishWordShowsAWhiteFirstLetterBeforeTheYellowRestOn
     // band (the lowest 100 of the stage): the two go up together.
     EXPECT_LE(written->y(), 1000 / 2 - 200);
     EXPECT_LE(1000 / 2 + meaning->y() + meaning->height(), 1000 - 100);
-    if (written->y() < 1000 / 2 - 200)
+    if (written->y() < 1000 / 2 - 200) {
         EXPECT_NEAR(1000 / 2 + meaning->y() + meaning->height(), 1000 - 100, 10) << "raised no further";
+    }
 }
 
 TEST_F(AlphabetsViewTest, WrittenWordPictureAndOneCharacterMeaning) {
