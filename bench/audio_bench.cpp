@@ -74,13 +74,15 @@ void BM_StartLatency(benchmark::State& state) {
         while (audio->bufferedSamples(id) == 0) std::this_thread::sleep_for(std::chrono::microseconds(5));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         audio->stopVoice(id);
-        while (audio->liveVoices() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Each start from a quiet mixer; a stopped voice goes within a device buffer or two.
+        while (audio->liveVoices() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         runtime->pump();
     }
     audio.reset();
     runtime.reset();
 }
-BENCHMARK(BM_StartLatency)->Arg(3)->Arg(180)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A tenth of a second of starts is some hundred of them, each after a quiet wait of a buffer or two.
+BENCHMARK(BM_StartLatency)->Arg(3)->Arg(180)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 
 // Decoding and resampling a three-minute stereo file to the device rate.
 void BM_DecodeThreeMinutes(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Reading content at the size limits: what start-up does on the app thread with the largest
 // content file the loader accepts, and what a save reads back from the largest store record.
-// Each case should stay well under the 100 ms a frame may wait.
+// Each case on the app thread should stay well under the 100 ms a frame may wait.
 
 #include <benchmark/benchmark.h>
 
@@ -56,16 +56,34 @@ void BM_ContentOfOneHugeName(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentOfOneHugeName)->Unit(benchmark::kMillisecond);
 
-// The depth scan that guards the SVG parser, over a drawing of the largest accepted size.
-void BM_SvgAtTheLimit(benchmark::State& state) {
+// A drawing of the largest accepted size: 2 MiB of small rectangles.
+std::string svgAtTheLimit(const std::string& end) {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
-    while (svg.size() + 64 < rt::limits::textFileBytes)
+    while (svg.size() + end.size() + 64 < rt::limits::textFileBytes)
         svg += "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\"/>";
-    svg += "</svg>";
+    return svg + end + "</svg>";
+}
+
+// The depth scan that guards the SVG parser, alone: the whole drawing is scanned and, nested too
+// deep at its very end, refused before the parser sees it.
+void BM_SvgDepthScanAtTheLimit(benchmark::State& state) {
+    std::string deep;
+    for (int i = 0; i <= rt::SvgDocument::maxDepth; ++i) deep += "<g>";
+    for (int i = 0; i <= rt::SvgDocument::maxDepth; ++i) deep += "</g>";
+    const std::string svg = svgAtTheLimit(deep);
     for (auto _ : state) benchmark::DoNotOptimize(rt::SvgDocument::parse(svg));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * svg.size()));
 }
-BENCHMARK(BM_SvgAtTheLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SvgDepthScanAtTheLimit)->Unit(benchmark::kMillisecond);
+
+// The whole parse of that drawing by librsvg: work for a worker (drawings of the content pack are
+// parsed there), not for a frame; the library artwork parsed on the app thread is under 20 KB.
+void BM_SvgParseAtTheLimitOnAWorker(benchmark::State& state) {
+    const std::string svg = svgAtTheLimit("");
+    for (auto _ : state) benchmark::DoNotOptimize(rt::SvgDocument::parse(svg));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * svg.size()));
+}
+BENCHMARK(BM_SvgParseAtTheLimitOnAWorker)->Unit(benchmark::kMillisecond);
 
 void BM_StoreRecordAtTheLimit(benchmark::State& state) {
     std::string record = "{\"letterId\": 3, \"pad\": [";

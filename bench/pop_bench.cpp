@@ -1,8 +1,9 @@
 // Frame cost of a running balloon popping game, the busiest screen of the app: 4 or 8 guns and as
 // many balloons with word pictures rising every frame, guns firing in turn (bullets, bursts, misses,
 // refills) and the countdown ticking. Update (the runtime's pump: beats, frame scripts, listeners,
-// timers, tweens) and render (software, the whole stage) are timed apart, at 600 x 1000 and at the
-// density of a 1080-wide screen. Goal: p99 of update + render under 5 ms at 600 x 1000.
+// timers, tweens), rasters (the workers' drawings) and render (software, the whole stage) are timed
+// apart, at 600 x 1000 and at the density of a 1080-wide screen. Goal: p99 of the frame under 5 ms at
+// 600 x 1000. The window's own present is in bench/screens_cpu.sh.
 
 #include <benchmark/benchmark.h>
 
@@ -88,29 +89,44 @@ struct Game : bench::ScreenHarness<PopView> {
 };
 
 // range(0): guns; range(1): 10 x the pixels per stage pixel (10: 600 x 1000, 18: 1080 wide).
+// A frame is the update, the rasters it asked for (made on workers and waited for here, as the
+// window's process pays for them too) and the render with its flush to the target. The cost follows
+// the balloons in view more than the guns: 8 guns spread their balloons over twice the height, so
+// about as many are in view as with 4; `balloons_in_view` says how many there were on average.
 void BM_PopGameFrame(benchmark::State& state) {
     Game game(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)) / 10);
-    std::vector<double> update, render, total;
+    std::vector<double> update, raster, render, total;
+    double inView = 0;
     for (auto _ : state) {
         game.shoot();
-        // Loads and rasters are the workers' business, off the frame: finish them untimed.
-        game.backend.settle();
         auto start = std::chrono::steady_clock::now();
         game.backend.advance(rt::Runtime::frameMs);
         const double u = msSince(start);
         start = std::chrono::steady_clock::now();
         game.screen.draw(game.runtime.stage());
         const double r = msSince(start);
+        // What the frame asked of the workers, before the next one.
+        start = std::chrono::steady_clock::now();
+        game.backend.settle();
+        const double w = msSince(start);
         update.push_back(u);
+        raster.push_back(w);
         render.push_back(r);
-        total.push_back(u + r);
+        total.push_back(u + w + r);
+        for (const auto& balloon : game.view->balloons) {
+            const rt::Rect b = balloon->getBounds(nullptr);
+            inView += b.y < 1000 && b.y + b.h > 0 && balloon->visible();
+        }
     }
     state.counters["update_median_ms"] = percentile(update, 0.5);
     state.counters["update_p99_ms"] = percentile(update, 0.99);
+    state.counters["raster_median_ms"] = percentile(raster, 0.5);
+    state.counters["raster_p99_ms"] = percentile(raster, 0.99);
     state.counters["render_median_ms"] = percentile(render, 0.5);
     state.counters["render_p99_ms"] = percentile(render, 0.99);
     state.counters["frame_median_ms"] = percentile(total, 0.5);
     state.counters["frame_p99_ms"] = percentile(total, 0.99);
+    state.counters["balloons_in_view"] = inView / static_cast<double>(total.size());
     state.counters["bursts"] = game.view->score;
 }
 BENCHMARK(BM_PopGameFrame)

@@ -144,9 +144,16 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
 void SdlAudio::stopVoice(VoiceId id) {
     // Its events die with its callbacks; the decoder frees it once the mixer lets go.
     app_->callbacks.erase(id);
-    std::lock_guard lock(mutex_);
-    auto it = voices_.find(id);
-    if (it != voices_.end()) it->second->mix.stopRequested.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = voices_.find(id);
+        if (it == voices_.end()) return;
+        it->second->mix.stopRequested.store(true, std::memory_order_release);
+        ++added_;
+    }
+    // The decoder may be sleeping for as long as a full ring lasts: it frees the voice (and its
+    // ring) once the mixer lets go, a buffer or two from now.
+    wake_.notify_one();
 }
 
 void SdlAudio::setVoiceVolume(VoiceId id, double volume) {

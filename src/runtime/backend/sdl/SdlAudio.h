@@ -91,7 +91,7 @@ class SdlAudio : public AudioBackend {
     std::vector<SilentVoice> silent_;                             // guarded by mutex_; to measure
     bool quit_ = false;
     VoiceId next_ = 1;
-    std::uint64_t added_ = 0;  // guarded by mutex_; counts voices handed to the decoder
+    std::uint64_t added_ = 0;  // guarded by mutex_; counts voices and stops handed to the decoder
 
     // App-thread state: the callbacks of every voice that has not ended or been stopped.
     std::shared_ptr<AppSide> app_;
