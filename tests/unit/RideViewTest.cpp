@@ -426,6 +426,62 @@ TEST_F(RideViewTest, AnItemIsGrabbedOnlyFromItsFlyOutOnAndThenFollowsTheHand) {
     EXPECT_EQ(s.timesPlayed("Ride/Incorrect.mp3"), 1u);
 }
 
+// A press and release in place is a tap to hear the word: no wrong-drop sound, nothing moves.
+TEST_F(RideViewTest, ATapInPlaceSpeaksTheWordAndIsNoWrongDrop) {
+    RideScreen s;
+    s.playToTheStop();
+    s.rt().advance(4000);
+    auto picture = s.item("word_0_1");
+    ASSERT_TRUE(picture);
+    const double x = picture->x(), y = picture->y();
+    auto p = centre(*picture, s.stage());
+    s.rt().clearLines();
+    s.rt().tap(p.x, p.y);
+    s.rt().advance(600);
+    EXPECT_EQ(s.timesPlayed("Words/a1.mp3"), 1u);
+    EXPECT_EQ(s.timesPlayed("Ride/Incorrect.mp3"), 0u);
+    EXPECT_EQ(picture->x(), x);
+    EXPECT_EQ(picture->y(), y);
+    EXPECT_FALSE(s.view->selectedObj);
+
+    // A drag that ends back where it began is no drop either.
+    s.rt().press(p.x, p.y);
+    s.rt().move(p.x + 60, p.y);
+    s.rt().move(p.x, p.y);
+    s.rt().release(p.x, p.y);
+    s.rt().advance(600);
+    EXPECT_EQ(s.timesPlayed("Ride/Incorrect.mp3"), 0u);
+}
+
+// The stop plays the driver's warning and then his sad sound; a full truck plays the four result
+// sounds in their order.
+TEST_F(RideViewTest, TheStopAndTheResultPlayTheirSoundsInOrder) {
+    RideScreen s;
+    s.playToTheStop();
+    s.rt().advance(9000);
+    auto atStop = s.played();
+    auto warning = std::find(atStop.begin(), atStop.end(), "Ride/WatchOut.mp3");
+    ASSERT_NE(warning, atStop.end());
+    auto sad = std::find(atStop.begin(), atStop.end(), "Ride/TobbiSad.mp3");
+    ASSERT_NE(sad, atStop.end()) << "the sad driver is never heard";
+    EXPECT_LT(warning, sad);
+
+    std::vector<std::string> names;
+    for (const auto& child : s.view->children())
+        if (child->name().rfind("word_", 0) == 0) names.push_back(child->name());
+    for (const auto& name : names) s.drop(*s.item(name), name[5] - '0');
+    s.rt().clearLines();
+    s.rt().advance(1100);
+    ASSERT_EQ(s.view->state(), RideView::State::result);
+    s.rt().advance(20000);
+    std::vector<std::string> result;
+    for (const auto& path : s.played())
+        if (path.rfind("Ride/", 0) == 0) result.push_back(path);
+    const std::vector<std::string> expected = {"Ride/TaDa.mp3", "Ride/GoodJob.mp3", "Ride/Thanks.mp3",
+                                               "Ride/Applause.mp3"};
+    EXPECT_EQ(result, expected);
+}
+
 TEST_F(RideViewTest, ALandedItemTakesNoMoreDragsAndAClosedScreenIgnoresWhatWasPending) {
     RideScreen s;
     s.playToTheStop();

@@ -33,6 +33,8 @@ constexpr double itemX = 175, tileDy = 100, pictureDy = 50, landingDx = 12;
 constexpr double pictureSize = 80;
 constexpr double tileFlyMs = 300, tileFlyStepMs = 300, pictureFlyMs = 1800, pictureFlyStepMs = 300;
 constexpr double removeMs = 1000;
+// A finger that wobbles this little between press and release has tapped, not dragged.
+constexpr double tapSlop = 6;
 
 void log(const std::string& line) {
     rt::Runtime::get().log(line);
@@ -445,6 +447,12 @@ void RideView::onObjRelease() {
     auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& it) { return it->box == box; });
     if (found == items_.end()) return;
     auto item = *found;
+    // Let go where it was taken: a tap to hear the word (the press spoke it), not a drop.
+    if (std::hypot(box->x() - sx, box->y() - sy) <= tapSlop) {
+        box->setX(sx);
+        box->setY(sy);
+        return;
+    }
     if (isMatched(*item)) {
         ++score;
         playEffect("CorrectBox");
