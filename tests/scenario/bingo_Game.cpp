@@ -160,8 +160,11 @@ TEST(BingoGame, MixedFormExplanationPointsAtEachBoxForItsThreeEntries) {
               (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
 }
 
+// Seeds 15 and 18 first draw the last and the first letter for question 4, so the redraw is what
+// keeps the answer off the edges; seed 2 draws an inner letter at once.
 TEST(BingoGame, NeighbourQuestionNeverHasTheFirstOrLastLetterForAnswer) {
-    for (const char* seed : {"2"}) {
+    int redraws = 0;
+    for (const char* seed : {"2", "15", "18"}) {
         const std::vector<std::string> options = {"--seed", seed};
         auto run = DriverRun::run(options, play(bingo::answers(options, 4), "ccc") + "wait 3000\n");
         ASSERT_EQ(run.exitCode, 0) << run.text();
@@ -173,8 +176,10 @@ TEST(BingoGame, NeighbourQuestionNeverHasTheFirstOrLastLetterForAnswer) {
             const int redrawn =
                 std::stoi(line.substr(std::string("log returning due to first or last ").size()));
             EXPECT_TRUE(redrawn == 0 || redrawn == 25) << line;
+            ++redraws;
         }
     }
+    EXPECT_GE(redraws, 2) << "no seed drew an edge letter: the redraw went untried";
 }
 
 TEST(BingoGame, LostGameSpeaksTheLowResultThenReplayStartsAFreshGameAtOnce) {
