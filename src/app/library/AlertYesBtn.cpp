@@ -1,12 +1,23 @@
 #include "app/library/AlertYesBtn.h"
 
-#include "runtime/display/Drawing.h"
+#include "app/library/PlainArt.h"
 #include "runtime/display/TextField.h"
 
+namespace {
+
+// The faces' size and colour, for the plain ones drawn when the pack lacks them.
+constexpr double faceWidth = 190, faceHeight = 72, radius = 34;
+constexpr rt::Color green = 0x5DBB46;
+
+}  // namespace
+
 AlertYesBtn::AlertYesBtn() : rt::Clip(3) {
-    faces_[0] = addChild(rt::Drawing::fromLibrary("Assets/Library/AlertView_yesBtn_blank.svg"));
-    faces_[1] = addChild(rt::Drawing::fromLibrary("Assets/Library/AlertView_yesBtn_yes.svg"));
-    faces_[2] = addChild(rt::Drawing::fromLibrary("Assets/Library/AlertView_yesBtn_grow.svg"));
+    faces_[0] = addChild(
+        artOrPlain("Assets/Library/AlertView_yesBtn_blank.svg", faceWidth, faceHeight, green, 1, radius));
+    faces_[1] = addChild(artOrPlain("Assets/Library/AlertView_yesBtn_yes.svg", faceWidth, faceHeight, green,
+                                    1, radius, "YES"));
+    faces_[2] = addChild(artOrPlain("Assets/Library/AlertView_yesBtn_grow.svg", faceWidth, faceHeight, green,
+                                    1, radius, "SUBMIT"));
     txt = std::make_shared<rt::TextField>();
     txt->setName("txt");
     txt->setFont("CeesHand");

@@ -5,10 +5,12 @@
 #include "app/library/AlertNoBtn.h"
 #include "app/library/AlertValidMsg.h"
 #include "app/library/AlertYesBtn.h"
+#include "app/library/PlainArt.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Drawing.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
@@ -43,20 +45,30 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
 }  // namespace
 
 AlertView::AlertView() {
-    bg = rt::Drawing::fromLibrary("Assets/Library/AlertView_bg.svg");
+    // Without its artwork the dialog is drawn plainly, so that it still covers the screen and can
+    // be answered.
+    bg = artOrPlain("Assets/Library/AlertView_bg.svg", 600, 1000, 0x1B2A4A, 0.45, 0);
     bg->setName("bg");
     addChild(bg);
 
     alert = std::make_shared<rt::Container>();
     alert->setName("alert");
-    alert->addChild(rt::Drawing::fromLibrary("Assets/Library/AlertView_panel.svg"));
+    if (auto panel = rt::Drawing::fromLibrary("Assets/Library/AlertView_panel.svg"); panel->laidOut()) {
+        alert->addChild(panel);
+    } else {
+        // The title band and the body the texts were placed for.
+        auto plain = std::make_shared<rt::Shape>();
+        plain->fillRect({0, 0, 520, 480}, 0xFFF7E0, 1, 28);
+        plain->fillRect({0, 0, 520, 88}, 0xF4900C, 1, 28);
+        alert->addChild(plain);
+    }
     titleTxt = field("titleTxt", 40, 18, 440, 64, 34, 0xffffff);
     titleTxt->setBold(true);
     alert->addChild(titleTxt);
     txt = field("txt", 36, 104, 448, 156, 22, ink);
     txt->setMultiline(true);
     alert->addChild(txt);
-    answerBox_ = rt::Drawing::fromLibrary("Assets/Library/AlertView_ansTxt.svg");
+    answerBox_ = artOrPlain("Assets/Library/AlertView_ansTxt.svg", 200, 56, 0xFFFFFF, 1, 12);
     answerBox_->setX(160);
     answerBox_->setY(270);
     alert->addChild(answerBox_);
