@@ -371,3 +371,43 @@ TEST(HostilePacks, AStoreThatIsNoRecordIsRefusedAndLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pack whose library lacks the dialog artwork: the dialogs are drawn plainly, their missing
+// files logged, and every one can still be answered, so back always leads out.
+TEST(HostilePacks, DialogsWithoutTheirArtworkCanStillBeAnsweredAndLeft) {
+    Pack pack;
+    fs::remove(pack.file("Assets/Library"));
+    fs::create_directories(pack.file("Assets/Library"));
+    for (const auto& art : fs::directory_iterator(fs::path(ABCPLAY_SOURCE_DIR) / "Assets/Library"))
+        if (art.path().filename().string().rfind("AlertView_", 0) != 0)
+            fs::copy(art.path(), pack.file("Assets/Library") / art.path().filename());
+    // The ride's confirmation: back opens it, back again answers "no", YES goes home; on the menu
+    // back asks for feedback and LATER leaves.
+    auto run = DriverRun::run({"--app-dir", pack.dir().string()},
+                              "wait 3000\ntap menu_4\nwait 3000\n"
+                              "key back\nwait 300\ntree alert\nkey back\nwait 300\ntree\n"
+                              "key back\nwait 300\ntap yesBtn\nwait 500\ntree menu_1\n"
+                              "key back\nwait 500\ntree noBtn\ntap noBtn\nwait 100\n",
+                              hangSeconds);
+    EXPECT_FALSE(run.timedOut) << "hung";
+    EXPECT_EQ(run.exitCode, 0) << run.text();
+    EXPECT_TRUE(run.has("log Library artwork not found: Assets/Library/AlertView_yesBtn_yes.svg"))
+        << run.text();
+    EXPECT_TRUE(run.has("log Library artwork not found: Assets/Library/AlertView_bg.svg")) << run.text();
+    std::vector<std::string> shown;
+    for (const auto& e : run.events())
+        if (e.find(" alert Container ") != std::string::npos) shown.push_back(e);
+    ASSERT_EQ(shown.size(), 1u) << "back answers the open dialog\n" << run.text();
+    EXPECT_NE(shown[0].find(",520,480 "), std::string::npos) << shown[0];
+    auto menu = run.first("tree menu_1 ");
+    ASSERT_TRUE(menu) << "YES did not lead home\n" << run.text();
+    EXPECT_NE(menu->find("visible=1"), std::string::npos) << *menu;
+    auto later = run.first("tree noBtn ");
+    ASSERT_TRUE(later) << run.text();
+    EXPECT_NE(later->find(",190,72 "), std::string::npos) << *later;
+    EXPECT_TRUE(run.has("exit")) << run.text();
+}
+
+}  // namespace

@@ -300,16 +300,20 @@ TEST(PopView, TheExitConfirmationLetsTheGameRunAndYesStopsEverything) {
     EXPECT_EQ(s.view->exitDialog()->titleTxt->text(), "WARNING!");
     EXPECT_EQ(s.view->exitDialog()->txt->text(), "Do you want to exit the game?");
     auto first = s.view->exitDialog();
-    s.view->onBack();
-    EXPECT_EQ(s.view->exitDialog(), first) << "one question at a time";
 
-    // "NO": the dialog goes; the clock never paused.
+    // Back on the open dialog answers it "no": it goes; the clock never paused.
     s.t.advance(1000);
-    s.tapObject(*s.view->exitDialog()->noBtn);
+    EXPECT_TRUE(s.view->onBack());
     EXPECT_FALSE(s.view->exitDialog());
     EXPECT_FALSE(first->parent());
     EXPECT_GE(s.view->gameBg->timer->runTime, 10);
     EXPECT_TRUE(s.view->gameBg->timer->isRunning);
+
+    // "NO" does the same.
+    s.tapObject(*s.view->closeBtn);
+    ASSERT_TRUE(s.view->exitDialog());
+    s.tapObject(*s.view->exitDialog()->noBtn);
+    EXPECT_FALSE(s.view->exitDialog());
 
     s.tapObject(*s.view->gameBg->timer);  // nothing there to tap: the game goes on
     s.tapObject(*s.view->closeBtn);

@@ -65,6 +65,13 @@ void Screen::confirmExit(ExitDialogs policy, std::function<void()> leave, const 
     exitDialog_ = dialog;
 }
 
+bool Screen::answerExitDialogNo() {
+    if (!exitDialog_) return false;
+    const auto open = exitDialog_;
+    dismiss(open);
+    return true;
+}
+
 void Screen::dismiss(const std::shared_ptr<AlertView>& dialog) {
     if (dialog->parent() == this) removeChild(dialog.get());
     if (exitDialog_ != dialog) return;

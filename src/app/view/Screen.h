@@ -54,6 +54,9 @@ class Screen : public rt::Container {
     enum class ExitDialogs { one, stacked };
     // "Do you want to exit the game?": YES removes the dialog and runs `leave`, CANCEL removes it.
     void confirmExit(ExitDialogs policy, std::function<void()> leave, const std::string& name = {});
+    // The open confirmation answered "no", as back answers it on a screen that keeps one: false
+    // when none is open.
+    bool answerExitDialogNo();
 
     // A listener on the stage that ignores events while the screen is off the stage and goes when
     // the screen closes. `id` keeps it from being added twice.

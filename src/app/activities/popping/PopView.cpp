@@ -73,7 +73,7 @@ PopView::PopView()
 PopView::~PopView() = default;
 
 bool PopView::onBack() {
-    showExitConfirmation();
+    if (!answerExitDialogNo()) showExitConfirmation();
     return true;
 }
 

@@ -158,7 +158,7 @@ RideView::RideView() {
 RideView::~RideView() = default;
 
 bool RideView::onBack() {
-    showExitAlert();
+    if (!answerExitDialogNo()) showExitAlert();
     return true;
 }
 
