@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/app/Platform.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/Mixer.h"
 #include "runtime/audio/Mp3Stream.h"
 #include "runtime/backend/sdl/SdlAudio.h"
+#include "runtime/core/Platform.h"
 
 namespace {
 

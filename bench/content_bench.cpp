@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/model/Model.h"
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 #include "runtime/io/Store.h"
 #include "runtime/render/SvgDocument.h"
 

@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <random>
 #include <string>
 
 #include "BuildInfo.h"
+#include "CommandLine.h"
+#include "TestScene.h"
 #include "app/shell/AppEntry.h"
 #include "app/shell/AppInfo.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/ScriptRunner.h"
-#include "runtime/backend/headless/TestScene.h"
 #include "runtime/display/Stage.h"
 
 namespace {
@@ -65,62 +65,60 @@ int main(int argc, char** argv) {
     options.renderFrames = true;
     double stageW = appDescription().stageWidth, stageH = 1000;
     std::string scene, scriptPath;
+    bool help = false;
 
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
+    auto text = [](std::string& into) {
+        return [&into](const std::string& value) {
+            into = value;
+            return true;
         };
-        bool ok = true;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (arg == "--app-dir" || arg == "--data-dir" || arg == "--platform" || arg == "--os" ||
-                   arg == "--scene" || arg == "--stage" || arg == "--screen" || arg == "--dpi" ||
-                   arg == "--seed") {
-            auto v = value();
-            if (!v) {
-                ok = false;
-            } else if (arg == "--app-dir") {
-                options.appDir = *v;
-            } else if (arg == "--data-dir") {
-                options.dataDir = *v;
-            } else if (arg == "--platform") {
-                options.device.manufacturer = *v;
-            } else if (arg == "--os") {
-                options.device.os = *v;
-            } else if (arg == "--scene") {
-                scene = *v;
-                ok = scene == "test";
-            } else if (arg == "--stage") {
-                ok = parseSize(*v, stageW, stageH);
-            } else if (arg == "--screen") {
-                double w, h;
-                ok = parseSize(*v, w, h);
-                options.device.screenWidth = static_cast<int>(w);
-                options.device.screenHeight = static_cast<int>(h);
-            } else if (arg == "--dpi") {
-                long long n;
-                ok = parseInt(*v, n) && n > 0;
-                options.device.dpi = static_cast<int>(n);
-            } else if (arg == "--seed") {
-                long long n;
-                ok = parseInt(*v, n);
-                options.seed = static_cast<std::uint64_t>(n);
-            }
-        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            ok = false;
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            std::printf("0 error bad option %s\n", rt::HeadlessBackend::printable(arg).c_str());
-            std::fputs(usage, stderr);
-            return 2;
-        }
+    };
+    const std::vector<CommandLine::Option> table = {
+        {"--help", "-h", "", [&](const std::string&) { return help = true; }, true},
+        {"--app-dir", "", "a folder", text(options.appDir)},
+        {"--data-dir", "", "a folder", text(options.dataDir)},
+        {"--platform", "", "a text", text(options.device.manufacturer)},
+        {"--os", "", "a text", text(options.device.os)},
+        {"--scene", "", "a scene", [&](const std::string& v) { return (scene = v) == "test"; }},
+        {"--stage", "", "a size", [&](const std::string& v) { return parseSize(v, stageW, stageH); }},
+        {"--screen", "", "a size",
+         [&](const std::string& v) {
+             double w = 0, h = 0;
+             const bool ok = parseSize(v, w, h);
+             options.device.screenWidth = static_cast<int>(w);
+             options.device.screenHeight = static_cast<int>(h);
+             return ok;
+         }},
+        {"--dpi", "", "a number",
+         [&](const std::string& v) {
+             long long n = 0;
+             const bool ok = parseInt(v, n) && n > 0;
+             options.device.dpi = static_cast<int>(n);
+             return ok;
+         }},
+        {"--seed", "", "a number",
+         [&](const std::string& v) {
+             long long n = 0;
+             const bool ok = parseInt(v, n);
+             options.seed = static_cast<std::uint64_t>(n);
+             return ok;
+         }},
+    };
+    // One script, from a file or "-" (standard input, as without one).
+    auto scriptWord = [&](const std::string& word) {
+        if (!scriptPath.empty()) return false;
+        scriptPath = word;
+        return true;
+    };
+    CommandLine line(std::vector<std::string>(argv + 1, argv + argc), table, scriptWord);
+    if (!line.ok()) {
+        std::printf("0 error bad option %s\n", rt::HeadlessBackend::printable(line.refused()).c_str());
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (help) {
+        std::fputs(usage, stdout);
+        return 0;
     }
 
     bool ownDataDir = options.dataDir.empty();

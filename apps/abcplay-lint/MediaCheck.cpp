@@ -8,8 +8,8 @@
 
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/audio/Mp3File.h"
+#include "runtime/core/Limits.h"
 #include "runtime/io/ImageLoader.h"
-#include "runtime/io/Limits.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/SvgDocument.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "AppOptions.h"
 #include "BuildInfo.h"
-#include "CommandLine.h"
 #include "app/shell/AppEntry.h"
 #include "app/shell/AppInfo.h"
 #include "runtime/app/Runtime.h"
@@ -13,18 +13,18 @@
 #include "runtime/display/Stage.h"
 
 int main(int argc, char** argv) {
-    CommandLine command(std::vector<std::string>(argv + 1, argv + argc));
+    AppOptions command(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action()) {
-        case CommandLine::Action::help:
-            std::fputs(CommandLine::helpText(), stdout);
+        case AppOptions::Action::help:
+            std::fputs(AppOptions::helpText(), stdout);
             return 0;
-        case CommandLine::Action::version:
+        case AppOptions::Action::version:
             std::printf("abcplay %s\n", rt::build::versionNumber);
             return 0;
-        case CommandLine::Action::fail:
+        case AppOptions::Action::fail:
             std::fprintf(stderr, "abcplay: %s (try --help)\n", command.error().c_str());
             return 2;
-        case CommandLine::Action::run:
+        case AppOptions::Action::run:
             break;
     }
 

@@ -2,7 +2,7 @@
 
 #include "BuildInfo.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/WorkerPool.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/display/Stage.h"
 #include "support/TestRuntime.h"
 

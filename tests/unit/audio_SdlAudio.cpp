@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/app/Platform.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/Mp3File.h"
 #include "runtime/audio/Mp3Stream.h"
 #include "runtime/backend/sdl/SdlAudio.h"
+#include "runtime/core/Platform.h"
 
 // The real mixer on SDL's audio drivers: `disk` writes the mix to a file that the test measures.
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <sstream>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "BuildInfo.h"
-#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
+#include "runtime/core/Printable.h"
 #include "runtime/display/Stage.h"
 
 namespace rt {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/app/Platform.h"
+#include "runtime/core/Platform.h"
 #include "runtime/event/EventDispatcher.h"
 
 namespace rt {

@@ -10,7 +10,7 @@
 #endif
 
 #include "runtime/app/Application.h"
-#include "runtime/app/WorkerPool.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/FontLibrary.h"
 
@@ -54,6 +54,7 @@ Runtime::Runtime(Platform& platform, double stageWidth, double stageHeight, cons
     FontLibrary::shared().setFaces(app.fonts);
     assert(!active.load());
     active = this;
+    Services::setCurrent(this);
     workers_ = std::make_unique<WorkerPool>(4, poster_);
     application_ = std::make_unique<Application>(platform);
     stage_ = std::make_shared<Stage>(stageWidth, stageHeight);
@@ -69,6 +70,7 @@ Runtime::~Runtime() {
         poster_.queue_->tasks.clear();
     }
     stage_->removeChildren();
+    Services::setCurrent(nullptr);
     active = nullptr;
 }
 
@@ -80,6 +82,10 @@ Runtime& Runtime::get() {
 
 bool Runtime::exists() {
     return active != nullptr;
+}
+
+void Runtime::redraw() {
+    DisplayObject::markChanged();
 }
 
 void Runtime::post(std::function<void()> fn) {

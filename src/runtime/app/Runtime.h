@@ -5,8 +5,9 @@
 #include <string>
 
 #include "runtime/app/AppDescription.h"
-#include "runtime/app/Platform.h"
-#include "runtime/app/Poster.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Poster.h"
+#include "runtime/core/Services.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timers.h"
 #include "runtime/time/Tweens.h"
@@ -19,7 +20,7 @@ class WorkerPool;
 
 // The one runtime of the process: clock, timers, tweens, stage, the app-thread queue that workers
 // post their results to, and the application services. A backend creates it, then the app.
-class Runtime {
+class Runtime final : public Services {
   public:
     static constexpr double framesPerSecond = 30;
     static constexpr double frameMs = 1000.0 / framesPerSecond;
@@ -36,18 +37,19 @@ class Runtime {
     static Runtime& get();
     static bool exists();
 
-    Platform& platform() { return platform_; }
+    Platform& platform() override { return platform_; }
     const Clock& clock() const { return platform_.clock(); }
     double now() const { return platform_.clock().nowMs(); }
     Timers& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }
-    Stage& stage() { return *stage_; }
+    Stage& stage() override { return *stage_; }
     std::shared_ptr<Stage> stagePtr() { return stage_; }
     Application& application() { return *application_; }
-    WorkerPool& workers() { return *workers_; }
+    WorkerPool& workers() override { return *workers_; }
 
     // The debug log (the driver's "log" lines).
-    void log(const std::string& line) { platform_.log(line); }
+    void log(const std::string& line) override { platform_.log(line); }
+    void redraw() override;
     double random() { return platform_.random(); }
 
     // Thread-safe: queue work for the app thread.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 
 namespace rt {
 

@@ -1,6 +1,7 @@
 #include "runtime/audio/Sound.h"
 
-#include "runtime/app/Runtime.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Services.h"
 #include "runtime/io/AppPath.h"
 
 namespace rt {
@@ -8,7 +9,7 @@ namespace rt {
 namespace {
 
 AudioBackend& backend() {
-    return Runtime::get().platform().audio();
+    return Services::current()->platform().audio();
 }
 
 }  // namespace
@@ -17,7 +18,7 @@ void SoundChannel::stop() {
     if (stopped_) return;
     stopped_ = true;
     // At shutdown the runtime may already be gone, and its voices with it.
-    if (voice_ && Runtime::exists()) backend().stopVoice(voice_);
+    if (voice_ && Services::current()) backend().stopVoice(voice_);
 }
 
 void SoundChannel::setVolume(double volume) {
@@ -70,7 +71,7 @@ std::shared_ptr<SoundChannel> Sound::play() {
 
     std::string why;
     std::string resolved = resolveAppPath(path_, &why).value_or("");
-    if (!why.empty()) Runtime::get().log("sound refused: " + why + ": " + path_);
+    if (!why.empty()) Services::current()->log("sound refused: " + why + ": " + path_);
     channel->voice_ = backend().startVoice(resolved, path_, 1.0, std::move(callbacks));
     voices_.push_back(channel->voice_);
     return channel;

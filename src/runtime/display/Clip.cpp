@@ -6,11 +6,6 @@ namespace rt {
 
 Clip::Clip(int totalFrames) : totalFrames_(std::max(1, totalFrames)) {}
 
-void Clip::setTotalFrames(int n) {
-    totalFrames_ = std::max(1, n);
-    if (currentFrame_ > totalFrames_) currentFrame_ = totalFrames_;
-}
-
 const std::string& Clip::currentLabel() const {
     static const std::string none;
     auto it = labels_.upper_bound(currentFrame_);
@@ -43,13 +38,6 @@ void Clip::gotoAndStop(const std::string& label) {
 
 void Clip::gotoAndPlay(const std::string& label) {
     if (int f = frameOf(label)) gotoAndPlay(f);
-}
-
-void Clip::nextFrame() {
-    gotoAndStop(std::min(currentFrame_ + 1, totalFrames_));
-}
-void Clip::prevFrame() {
-    gotoAndStop(std::max(currentFrame_ - 1, 1));
 }
 
 void Clip::addFrameScript(int frame, std::function<void()> script) {

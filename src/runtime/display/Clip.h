@@ -30,8 +30,6 @@ class Clip : public Container {
     void gotoAndStop(const std::string& label);
     void gotoAndPlay(int frame);
     void gotoAndPlay(const std::string& label);
-    void nextFrame();
-    void prevFrame();
 
     void addFrameScript(int frame, std::function<void()> script);
     void setLabel(int frame, const std::string& label);
@@ -41,7 +39,6 @@ class Clip : public Container {
     void advance();
 
   protected:
-    void setTotalFrames(int n);
     // Shows the state of `frame`; library clips arrange their children here.
     virtual void showFrame(int /*frame*/) {}
 

@@ -159,4 +159,8 @@ std::shared_ptr<DisplayObject> Container::hitTarget(double stageX, double stageY
     return nullptr;
 }
 
+void Container::drawLayer(Renderer& renderer, const DrawState& state) const {
+    for (const auto& child : children_) child->render(renderer, state);
+}
+
 }  // namespace rt

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/render/Layer.h"
 
 namespace rt {
 
-class Container : public DisplayObject {
+class Container : public DisplayObject, public Layer {
   public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
@@ -47,7 +48,9 @@ class Container : public DisplayObject {
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void invalidateCache();
     // Names this container's current content for the renderer's layer cache; never reused.
-    std::uint64_t cacheKey() const { return cacheKey_; }
+    std::uint64_t cacheKey() const override { return cacheKey_; }
+    Rect layerBounds() const override { return getBounds(this); }
+    void drawLayer(Renderer& renderer, const DrawState& state) const override;
 
   private:
     std::vector<Ptr> children_;

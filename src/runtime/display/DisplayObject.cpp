@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/app/Runtime.h"
+#include "runtime/core/Services.h"
 #include "runtime/display/Container.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
@@ -113,8 +113,39 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
     return getBounds(nullptr).intersects(other.getBounds(nullptr));
 }
 
-bool DisplayObject::hitTestPoint(double stageX, double stageY) const {
-    return getBounds(nullptr).contains(stageX, stageY);
+double DisplayObject::tweenValue(Property property) const {
+    switch (property) {
+        case Property::x:
+            return x_;
+        case Property::y:
+            return y_;
+        case Property::scaleX:
+            return scaleX_;
+        case Property::scaleY:
+            return scaleY_;
+        default:
+            return alpha_;
+    }
+}
+
+void DisplayObject::setTweenValue(Property property, double value) {
+    switch (property) {
+        case Property::x:
+            setX(value);
+            break;
+        case Property::y:
+            setY(value);
+            break;
+        case Property::scaleX:
+            setScaleX(value);
+            break;
+        case Property::scaleY:
+            setScaleY(value);
+            break;
+        default:
+            setAlpha(value);
+            break;
+    }
 }
 
 Stage* DisplayObject::stage() const {
@@ -129,7 +160,7 @@ void DisplayObject::removeFromParent() {
 
 static Stage* dragStage(const DisplayObject& object) {
     if (Stage* s = object.stage()) return s;
-    return Runtime::exists() ? &Runtime::get().stage() : nullptr;
+    return Services::current() ? &Services::current()->stage() : nullptr;
 }
 
 void DisplayObject::startDrag(bool lockCenter, std::optional<Rect> bounds) {
@@ -157,7 +188,8 @@ EventDispatcher* DisplayObject::bubbleParent() const {
 }
 
 void DisplayObject::listenerAdded(const std::string& type) {
-    if (type == Event::ENTER_FRAME && Runtime::exists()) Runtime::get().stage().registerFrameListener(this);
+    if (type == Event::ENTER_FRAME && Services::current())
+        Services::current()->stage().registerFrameListener(this);
 }
 
 }  // namespace rt

@@ -3,26 +3,19 @@
 #include <optional>
 #include <string>
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/time/Tweenable.h"
 
 namespace rt {
 
 class Container;
 class Stage;
-class Renderer;
-
-// What a parent hands down when drawing: the concatenated transform to stage pixels, the combined
-// alpha and the nearest tint.
-struct DrawState {
-    Matrix matrix;
-    double alpha = 1;
-    std::optional<Color> tint;
-};
 
 // Base of everything on the display tree. Objects are created with std::make_shared; a parent
 // owns its children and a child knows its parent by a back pointer the parent clears.
-class DisplayObject : public EventDispatcher {
+class DisplayObject : public EventDispatcher, public Tweenable {
   public:
     DisplayObject() = default;
     ~DisplayObject() override;
@@ -71,7 +64,6 @@ class DisplayObject : public EventDispatcher {
     Rect getBounds(const DisplayObject* space) const;
     // Bounding-box test in stage coordinates.
     bool hitTestObject(const DisplayObject& other) const;
-    bool hitTestPoint(double stageX, double stageY) const;
 
     // Follow the pointer until stopDrag; `bounds` limits x and y in the parent's coordinates.
     void startDrag(bool lockCenter = false, std::optional<Rect> bounds = {});
@@ -91,6 +83,9 @@ class DisplayObject : public EventDispatcher {
     // What this object shows has changed: the next frame is drawn, and every still layer holding
     // it composes itself again.
     void changed();
+
+    double tweenValue(Property property) const override;
+    void setTweenValue(Property property, double value) override;
 
   protected:
     EventDispatcher* bubbleParent() const override;

@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "runtime/app/Runtime.h"
-#include "runtime/app/WorkerPool.h"
+#include "runtime/core/Limits.h"
+#include "runtime/core/Services.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/io/AppPath.h"
-#include "runtime/io/Limits.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgDocument.h"
@@ -30,7 +30,7 @@ void Drawing::loadSvg(std::string svgText) {
         auto doc = SvgDocument::parse(text, &error);
         poster.post([deliver, doc, error]() mutable { deliver(doc, error); });
     };
-    if (Runtime::exists()) Runtime::get().workers().submit(std::move(job));
+    if (Services::current()) Services::current()->workers().submit(std::move(job));
 }
 
 std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
@@ -50,14 +50,14 @@ std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
             file.error = why;
         }
         if (!file.ok) {
-            if (Runtime::exists())
-                Runtime::get().log("Library artwork not found: " + relativePath +
-                                   (file.refused ? ": " + file.error : std::string()));
+            if (Services::current())
+                Services::current()->log("Library artwork not found: " + relativePath +
+                                         (file.refused ? ": " + file.error : std::string()));
         } else {
             std::string error;
             doc = SvgDocument::parse(file.data, &error);
-            if (!doc && Runtime::exists())
-                Runtime::get().log("Library artwork broken: " + relativePath + ": " + error);
+            if (!doc && Services::current())
+                Services::current()->log("Library artwork broken: " + relativePath + ": " + error);
         }
         it = parsed.emplace(key, doc).first;
     }
@@ -79,7 +79,8 @@ Rect Drawing::contentBounds() const {
 }
 
 void Drawing::draw(Renderer& renderer, const DrawState& state) const {
-    if (document_) renderer.drawDrawing(state.matrix, *this, state.alpha, state.tint);
+    if (document_)
+        renderer.drawDrawing(state.matrix, document_, intrinsicW_, intrinsicH_, state.alpha, state.tint);
 }
 
 }  // namespace rt

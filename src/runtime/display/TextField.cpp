@@ -7,6 +7,8 @@
 #include <map>
 #include <tuple>
 
+#include "runtime/core/Services.h"
+#include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/FontLibrary.h"
 #include "runtime/text/KrutiDev.h"
@@ -90,9 +92,6 @@ void TextField::setBackgroundColor(Color c) {
 }
 void TextField::setBorder(bool on) {
     assign(*this, border_, on);
-}
-void TextField::setBorderColor(Color c) {
-    assign(*this, borderColor_, c);
 }
 void TextField::setLeftMargin(double m) {
     if (assign(*this, leftMargin_, m)) relayout();
@@ -279,6 +278,12 @@ void TextField::deleteBackward() {
     setText(text_.substr(0, lastCodePoint(text_)));
     Event change(Event::CHANGE, true);
     dispatchEvent(change);
+}
+
+bool TextField::showsCaret() const {
+    if (type_ != TextFieldType::input) return false;
+    Services* services = Services::current();
+    return services && services->stage().focus().get() == this;
 }
 
 }  // namespace rt

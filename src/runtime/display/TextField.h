@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/render/TextSource.h"
 
 namespace rt {
 
@@ -14,43 +15,41 @@ enum class TextFieldType { dynamic, input };
 // scale. With AutoSize::left the box follows the text from its left edge. An input field takes typed text
 // while it has focus and dispatches Event::KEY_DOWN with key KEY_ENTER on Enter, and Event::CHANGE when its
 // text changes.
-class TextField : public DisplayObject {
+class TextField final : public DisplayObject, public TextSource {
   public:
     TextField();
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
-    const std::string& font() const { return font_; }
+    const std::string& font() const override { return font_; }
     void setFont(std::string font);
-    double size() const { return size_; }
+    double size() const override { return size_; }
     void setSize(double size);
-    Color color() const { return color_; }
+    Color color() const override { return color_; }
     void setColor(Color c);
-    bool background() const { return background_; }
+    bool background() const override { return background_; }
     void setBackground(bool on);
-    Color backgroundColor() const { return backgroundColor_; }
+    Color backgroundColor() const override { return backgroundColor_; }
     void setBackgroundColor(Color c);
-    bool border() const { return border_; }
+    bool border() const override { return border_; }
     void setBorder(bool on);
-    Color borderColor() const { return borderColor_; }
-    void setBorderColor(Color c);
-    double leftMargin() const { return leftMargin_; }
+    Color borderColor() const override { return borderColor_; }
+    double leftMargin() const override { return leftMargin_; }
     void setLeftMargin(double m);
-    double rightMargin() const { return rightMargin_; }
+    double rightMargin() const override { return rightMargin_; }
     void setRightMargin(double m);
-    enum class Align { left, center, right };
-    Align align() const { return align_; }
+    Align align() const override { return align_; }
     void setAlign(Align a);
-    bool bold() const { return bold_; }
+    bool bold() const override { return bold_; }
     void setBold(bool b);
     // A ring of `outlineColor` around every glyph, `outlineWidth` stage pixels wide (0: none). It is
     // drawn outside the glyphs and does not change the text's measured size.
-    double outlineWidth() const { return outlineWidth_; }
-    Color outlineColor() const { return outlineColor_; }
+    double outlineWidth() const override { return outlineWidth_; }
+    Color outlineColor() const override { return outlineColor_; }
     void setOutline(double width, Color color);
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
-    bool multiline() const { return multiline_; }
+    bool multiline() const override { return multiline_; }
     void setMultiline(bool m);  // wraps words at the box width
     bool selectable() const { return false; }
     TextFieldType type() const { return type_; }
@@ -81,10 +80,9 @@ class TextField : public DisplayObject {
     void insertText(const std::string& utf8);
     void deleteBackward();
 
-    // The text as shaped: legacy-encoded fonts converted to Unicode.
-    const std::string& displayText() const;
-    // Room between the box edge and the text on every side, as the original player had it.
-    static constexpr double gutter = 2;
+    const std::string& displayText() const override;
+    bool showsCaret() const override;
+    std::weak_ptr<void> textLifetime() const override { return lifetime(); }
 
   private:
     void relayout();

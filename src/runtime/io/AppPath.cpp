@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "runtime/app/Runtime.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Services.h"
 
 namespace rt {
 
@@ -47,11 +48,11 @@ std::optional<std::string> resolveAppPath(const std::string& relative, std::stri
         if (relative.compare(start, end - start, "..") == 0) return std::nullopt;
         start = end + 1;
     }
-    if (!Runtime::exists()) return relative;
-    std::string dir = Runtime::get().platform().appDir();
+    if (!Services::current()) return relative;
+    std::string dir = Services::current()->platform().appDir();
     if (dir.empty()) return relative;
     if (dir.back() != '/') dir += '/';
-    return confinePackPath(dir + relative, dir, Runtime::get().platform().contentDir(), why);
+    return confinePackPath(dir + relative, dir, Services::current()->platform().contentDir(), why);
 }
 
 }  // namespace rt

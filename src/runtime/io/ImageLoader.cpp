@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/app/Runtime.h"
-#include "runtime/app/WorkerPool.h"
+#include "runtime/core/Limits.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Services.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/io/AppPath.h"
-#include "runtime/io/Limits.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/Image.h"
 #include "runtime/render/ImageHeader.h"
@@ -77,7 +78,7 @@ void ImageLoader::load(const std::string& relativePath) {
         guard([this, generation](std::shared_ptr<Image> image, const std::string& error, bool refused) {
             if (generation != generation_) return;
             if (!image) {
-                if (refused) Runtime::get().log("picture refused: " + error);
+                if (refused) Services::current()->log("picture refused: " + error);
                 Event failed(Event::IO_ERROR);
                 failed.data = error;
                 dispatchEvent(failed);
@@ -91,11 +92,11 @@ void ImageLoader::load(const std::string& relativePath) {
     std::optional<std::string> dense;
     // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at the
     // same natural size.
-    if (Runtime::get().platform().pixelScale() > 1.25) {
+    if (Services::current()->platform().pixelScale() > 1.25) {
         std::string densePath = doubleDensityPath(relativePath);
         if (!densePath.empty()) dense = resolveAppPath(densePath);
     }
-    Runtime::get().workers().submit(
+    Services::current()->workers().submit(
         [resolved, dense, why, relativePath, deliver](const Poster& poster) mutable {
             std::shared_ptr<Image> image;
             std::string error;

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "runtime/app/Printable.h"
-#include "runtime/app/Runtime.h"
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Printable.h"
+#include "runtime/core/Services.h"
 #include "runtime/io/RegularFile.h"
 
 namespace rt {
@@ -20,15 +21,15 @@ namespace rt {
 namespace {
 
 void storeLog(const std::string& line) {
-    if (Runtime::exists()) {
-        Runtime::get().log(line);
+    if (Services::current()) {
+        Services::current()->log(line);
     } else {
         std::fprintf(stderr, "%s\n", printable(line).c_str());
     }
 }
 
 std::string dataFolder() {
-    if (Runtime::exists()) return Runtime::get().platform().dataDir();
+    if (Services::current()) return Services::current()->platform().dataDir();
     return ".";
 }
 

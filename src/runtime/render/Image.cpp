@@ -7,7 +7,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 
 namespace rt {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 
 namespace rt {
 

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 
 class Image;
-class Drawing;
-class TextField;
-class Container;
-struct DrawState;
+class Layer;
+class SvgDocument;
+class TextSource;
+
+// What a parent hands down when drawing: the concatenated transform to stage pixels, the combined
+// alpha and the nearest tint.
+struct DrawState {
+    Matrix matrix;
+    double alpha = 1;
+    std::optional<Color> tint;
+};
 
 // Draws primitives in stage coordinates through `matrix` (the object's concatenated transform);
 // the renderer itself applies the stage-to-pixel scale. One implementation over SDL_Renderer serves
@@ -22,13 +30,14 @@ class Renderer {
                           double cornerRadius) = 0;
     virtual void drawImage(const Matrix& matrix, const Image& image, double alpha,
                            std::optional<Color> tint) = 0;
-    virtual void drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
-                             std::optional<Color> tint) = 0;
-    virtual void drawText(const Matrix& matrix, const TextField& field, double alpha,
+    // An SVG document shown `width` x `height` stage pixels from the origin.
+    virtual void drawDrawing(const Matrix& matrix, const std::shared_ptr<SvgDocument>& document, double width,
+                             double height, double alpha, std::optional<Color> tint) = 0;
+    virtual void drawText(const Matrix& matrix, const TextSource& field, double alpha,
                           std::optional<Color> tint) = 0;
-    // Shows a still layer's children from a picture composed once; false when this renderer
+    // Shows a still layer's contents from a picture composed once; false when this renderer
     // cannot, and the caller draws them one by one.
-    virtual bool drawCached(const Container&, const DrawState&) { return false; }
+    virtual bool drawCached(const Layer&, const DrawState&) { return false; }
 };
 
 }  // namespace rt

@@ -10,14 +10,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runtime/app/Runtime.h"
-#include "runtime/app/WorkerPool.h"
-#include "runtime/display/Container.h"
-#include "runtime/display/Drawing.h"
-#include "runtime/display/Stage.h"
-#include "runtime/display/TextField.h"
+#include "runtime/core/Services.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/render/Image.h"
+#include "runtime/render/Layer.h"
 #include "runtime/render/SvgDocument.h"
+#include "runtime/render/TextSource.h"
 #include "runtime/text/FontLibrary.h"
 #include "runtime/text/TextLayout.h"
 
@@ -128,7 +126,7 @@ struct SdlRenderer::Texts {
         int lastLineWidth = 0, lines = 0, lineSkip = 0, lineHeight = 0;
         int ring = 0;  // picture pixels of outline around the glyphs
     };
-    std::unordered_map<const TextField*, Entry> entries;
+    std::unordered_map<const TextSource*, Entry> entries;
     std::size_t sweepAt = 64;
 
     void sweep() {
@@ -150,7 +148,7 @@ struct SdlRenderer::Layers {
         bool opaque = false;
         std::uint64_t frame = 0;
     };
-    std::unordered_map<const Container*, Entry> entries;
+    std::unordered_map<const Layer*, Entry> entries;
     std::uint64_t frame = 0;
 
     ~Layers() {
@@ -186,12 +184,12 @@ unsigned SdlRenderer::cachedLayers() const {
     return static_cast<unsigned>(layers_->entries.size());
 }
 
-bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
+bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
     if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRenderTarget(renderer_)) return false;
     const Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * state.matrix;
     // Only an upright, unrotated layer maps its picture one to one onto the target's pixels.
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
-    const Rect bounds = layer.getBounds(&layer);
+    const Rect bounds = layer.layerBounds();
     if (bounds.empty()) return false;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
@@ -230,7 +228,7 @@ bool SdlRenderer::drawCached(const Container& layer, const DrawState& state) {
         // The layer's alpha goes to each child, as when they are drawn one by one.
         DrawState inner{Matrix{1, 0, 0, 1, -area.x / scale_, -area.y / scale_} * state.matrix, state.alpha,
                         state.tint};
-        for (const auto& child : layer.children()) child->render(*this, inner);
+        layer.drawLayer(*this, inner);
         // Blending over transparent leaves colours weighted by coverage: read them back once,
         // note whether the layer is opaque (then it is copied without blending) and undo the weight.
         std::vector<Uint32> pixels(std::size_t(area.w) * area.h);
@@ -424,12 +422,11 @@ void SdlRenderer::drawImage(const Matrix& matrix, const Image& image, double alp
     drawTexture(matrix, image, {0, 0, image.naturalWidth(), image.naturalHeight()}, alpha, tint);
 }
 
-void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
-                              std::optional<Color> tint) {
-    const std::shared_ptr<SvgDocument>& doc = drawing.document();
+void SdlRenderer::drawDrawing(const Matrix& matrix, const std::shared_ptr<SvgDocument>& doc, double width,
+                              double height, double alpha, std::optional<Color> tint) {
     if (!doc || alpha <= 0) return;
     Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
-    Rect local{0, 0, drawing.intrinsicWidth(), drawing.intrinsicHeight()};
+    Rect local{0, 0, width, height};
     double pw = local.w * std::hypot(m.a, m.b), ph = local.h * std::hypot(m.c, m.d);
     if (pw < 0.5 || ph < 0.5) return;
     double fit = std::min(1.0, maxRasterSide / std::max(pw, ph));
@@ -444,7 +441,8 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
         raster = rasters_->find(doc->id(), w, h, exact);
     }
     if (!exact && !rasters_->pending.contains(doc->id())) {
-        if (!Runtime::exists()) {
+        Services* services = Services::current();
+        if (!services) {
             if (auto image = doc->rasterize(w, h)) rasters_->insert(doc, w, h, std::move(image));
             raster = rasters_->find(doc->id(), w, h, exact);
         } else {
@@ -452,14 +450,14 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
             // is caught up with when the previous one arrives.
             rasters_->pending.insert(doc->id());
             std::weak_ptr<Rasters> cache = rasters_;
-            Runtime::get().workers().submit([doc, w, h, cache](const Poster& poster) {
+            services->workers().submit([doc, w, h, cache](const Poster& poster) {
                 auto image = doc->rasterize(w, h);
                 poster.post([doc, w, h, cache, image]() mutable {
                     auto rasters = cache.lock();
                     if (!rasters) return;
                     rasters->pending.erase(doc->id());
                     if (image) rasters->insert(doc, w, h, std::move(image));
-                    DisplayObject::markChanged();
+                    if (auto* s = Services::current()) s->redraw();
                 });
             });
         }
@@ -472,11 +470,11 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const Drawing& drawing, doub
     }
 }
 
-void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double alpha,
+void SdlRenderer::drawText(const Matrix& matrix, const TextSource& field, double alpha,
                            std::optional<Color> tint) {
     if (alpha <= 0) return;
     const double boxW = field.contentBounds().w, boxH = field.contentBounds().h;
-    const double g = TextField::gutter;
+    const double g = TextSource::gutter;
     if (field.background()) {
         Color bg = tint ? multiply(field.backgroundColor(), *tint) : field.backgroundColor();
         fillRect(matrix, {0, 0, boxW, boxH}, bg, alpha, 0);
@@ -511,7 +509,7 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
     Texts::Entry& entry = texts_->entries[&field];
     if (entry.alive.expired() || entry.key != key) {
         entry = {};
-        entry.alive = field.lifetime();
+        entry.alive = field.textLifetime();
         entry.key = key;
         entry.k = 1 / scale_;
         TTF_Font* font = FontLibrary::shared().font(field.font(), fontPx, field.bold());
@@ -529,9 +527,9 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
             for (size_t i = 0; block && i < layout.lines.size(); ++i) {
                 if (layout.lines[i].empty()) continue;
                 int lw = layout.lineWidths[i];
-                int x = field.align() == TextField::Align::center  ? (layout.width - lw) / 2
-                        : field.align() == TextField::Align::right ? layout.width - lw
-                                                                   : 0;
+                int x = field.align() == TextSource::Align::center  ? (layout.width - lw) / 2
+                        : field.align() == TextSource::Align::right ? layout.width - lw
+                                                                    : 0;
                 if (ringFont) {
                     // The ring first, the glyphs blended over it.
                     if (SDL_Surface* outer = TTF_RenderUTF8_Blended(ringFont, layout.lines[i].c_str(),
@@ -558,16 +556,15 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextField& field, double 
     const double ringW = entry.ring / scale_;
     double blockW = entry.image ? entry.image->width() / scale_ - 2 * ringW : 0;
     double x = g + field.leftMargin();
-    if (field.align() == TextField::Align::center)
+    if (field.align() == TextSource::Align::center)
         x += (avail - blockW) / 2;
-    else if (field.align() == TextField::Align::right)
+    else if (field.align() == TextSource::Align::right)
         x = boxW - g - field.rightMargin() - blockW;
     if (entry.image) {
         Rect local{x - ringW, g - ringW, blockW + 2 * ringW, entry.image->height() / scale_};
         drawTexture(matrix, *entry.image, local, alpha, std::nullopt);
     }
-    if (field.type() == TextFieldType::input && Runtime::exists() &&
-        Runtime::get().stage().focus().get() == &field) {
+    if (field.showsCaret()) {
         int line = std::max(0, entry.lines - 1);
         Rect caret{x + entry.lastLineWidth * entry.k, g + line * entry.lineSkip * entry.k,
                    std::max(1.0, 1 / scale_), std::max(entry.lineHeight * entry.k, field.size())};

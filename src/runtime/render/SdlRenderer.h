@@ -44,11 +44,11 @@ class SdlRenderer : public Renderer {
                   double cornerRadius) override;
     void drawImage(const Matrix& matrix, const Image& image, double alpha,
                    std::optional<Color> tint) override;
-    void drawDrawing(const Matrix& matrix, const Drawing& drawing, double alpha,
-                     std::optional<Color> tint) override;
-    void drawText(const Matrix& matrix, const TextField& field, double alpha,
+    void drawDrawing(const Matrix& matrix, const std::shared_ptr<SvgDocument>& document, double width,
+                     double height, double alpha, std::optional<Color> tint) override;
+    void drawText(const Matrix& matrix, const TextSource& field, double alpha,
                   std::optional<Color> tint) override;
-    bool drawCached(const Container& layer, const DrawState& state) override;
+    bool drawCached(const Layer& layer, const DrawState& state) override;
     // Composed still layers held now.
     unsigned cachedLayers() const;
 

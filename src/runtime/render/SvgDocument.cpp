@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 #include "runtime/render/Image.h"
 
 namespace rt {

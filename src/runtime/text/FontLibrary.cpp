@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/app/Runtime.h"
+#include "runtime/core/Limits.h"
+#include "runtime/core/Platform.h"
+#include "runtime/core/Services.h"
 #include "runtime/io/AppPath.h"
-#include "runtime/io/Limits.h"
 
 namespace rt {
 
@@ -40,7 +41,7 @@ void FontLibrary::setFontFolder(std::string folder) {
 
 std::string FontLibrary::fontFolder() const {
     if (!folder_.empty()) return folder_;
-    if (Runtime::exists()) return Runtime::get().platform().appDir() + "/Assets/Fonts";
+    if (Services::current()) return Services::current()->platform().appDir() + "/Assets/Fonts";
     return "Assets/Fonts";
 }
 
@@ -62,13 +63,13 @@ std::string FontLibrary::fileFor(const std::string& name) {
     if (!face.file.empty() && usable(shipped)) {
         // The pack's fonts are confined like every other file of it.
         std::optional<std::string> confined = shipped;
-        if (folder_.empty() && Runtime::exists())
-            confined = confinePackPath(shipped, Runtime::get().platform().appDir(),
-                                       Runtime::get().platform().contentDir(), &why);
+        if (folder_.empty() && Services::current())
+            confined = confinePackPath(shipped, Services::current()->platform().appDir(),
+                                       Services::current()->platform().contentDir(), &why);
         if (confined)
             found = *confined;
         else
-            Runtime::get().log("Font refused: " + why + ": " + shipped);
+            Services::current()->log("Font refused: " + why + ": " + shipped);
     }
     if (found.empty()) {
         for (const std::string& copy : face.systemCopies) {
@@ -91,8 +92,8 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold, i
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) {
-        if (!reportedMissing_ && Runtime::exists()) {
-            Runtime::get().log("Font not available: " + name + (file.empty() ? "" : " (" + file + ")"));
+        if (!reportedMissing_ && Services::current()) {
+            Services::current()->log("Font not available: " + name + (file.empty() ? "" : " (" + file + ")"));
         }
         reportedMissing_ = true;
         return nullptr;

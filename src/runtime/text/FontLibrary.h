@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/app/AppDescription.h"
+#include "runtime/text/FontFace.h"
 
 typedef struct _TTF_Font TTF_Font;
 

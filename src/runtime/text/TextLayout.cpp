@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "runtime/io/Limits.h"
+#include "runtime/core/Limits.h"
 
 namespace rt {
 

@@ -4,55 +4,26 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/display/DisplayObject.h"
-
 namespace rt {
 
 namespace {
 
-enum Prop { px, py, psx, psy, palpha, propCount };
+constexpr int propCount = Tweenable::propertyCount;
 
-double get(const DisplayObject& o, int p) {
-    switch (p) {
-        case px:
-            return o.x();
-        case py:
-            return o.y();
-        case psx:
-            return o.scaleX();
-        case psy:
-            return o.scaleY();
-        default:
-            return o.alpha();
-    }
+double get(const Tweenable& o, int p) {
+    return o.tweenValue(static_cast<Tweenable::Property>(p));
 }
 
-void set(DisplayObject& o, int p, double v) {
-    switch (p) {
-        case px:
-            o.setX(v);
-            break;
-        case py:
-            o.setY(v);
-            break;
-        case psx:
-            o.setScaleX(v);
-            break;
-        case psy:
-            o.setScaleY(v);
-            break;
-        default:
-            o.setAlpha(v);
-            break;
-    }
+void set(Tweenable& o, int p, double v) {
+    o.setTweenValue(static_cast<Tweenable::Property>(p), v);
 }
 
 }  // namespace
 
 struct Tweens::Tween {
     TweenId id;
-    std::weak_ptr<DisplayObject> object;
-    const DisplayObject* raw;
+    std::weak_ptr<Tweenable> object;
+    const Tweenable* raw;
     double startMs, durationMs;
     Ease ease;
     std::function<void()> onComplete;
@@ -78,7 +49,7 @@ double Tweens::apply(Ease ease, double t) {
     }
 }
 
-TweenId Tweens::to(const std::shared_ptr<DisplayObject>& object, double seconds, TweenTo to, Ease ease,
+TweenId Tweens::to(const std::shared_ptr<Tweenable>& object, double seconds, TweenTo to, Ease ease,
                    std::function<void()> onComplete, double delaySeconds) {
     auto tw = std::make_shared<Tween>();
     tw->id = nextId_++;
@@ -88,11 +59,11 @@ TweenId Tweens::to(const std::shared_ptr<DisplayObject>& object, double seconds,
     tw->durationMs = std::max(0.0, seconds) * 1000;
     tw->ease = ease;
     tw->onComplete = std::move(onComplete);
-    tw->target[px] = to.x;
-    tw->target[py] = to.y;
-    tw->target[psx] = to.scaleX;
-    tw->target[psy] = to.scaleY;
-    tw->target[palpha] = to.alpha;
+    tw->target[Tweenable::x] = to.x;
+    tw->target[Tweenable::y] = to.y;
+    tw->target[Tweenable::scaleX] = to.scaleX;
+    tw->target[Tweenable::scaleY] = to.scaleY;
+    tw->target[Tweenable::alpha] = to.alpha;
     tweens_.push_back(tw);
     if (delaySeconds <= 0) start(tw, *object);
     return tw->id;
@@ -102,11 +73,11 @@ void Tweens::kill(TweenId id) {
     std::erase_if(tweens_, [id](const auto& t) { return t->id == id; });
 }
 
-void Tweens::killTweensOf(const DisplayObject* object) {
+void Tweens::killTweensOf(const Tweenable* object) {
     std::erase_if(tweens_, [object](const auto& t) { return t->raw == object; });
 }
 
-void Tweens::start(const std::shared_ptr<Tween>& tw, const DisplayObject& object) {
+void Tweens::start(const std::shared_ptr<Tween>& tw, const Tweenable& object) {
     tw->started = true;
     // A newer tween takes over the properties it animates from older ones on the same object.
     for (auto& other : tweens_) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "runtime/time/Clock.h"
+#include "runtime/time/Tweenable.h"
 
 namespace rt {
 
-class DisplayObject;
 using TweenId = std::uint64_t;
 
 enum class Ease {
@@ -30,10 +30,10 @@ class Tweens {
   public:
     explicit Tweens(const Clock& clock) : clock_(clock) {}
 
-    TweenId to(const std::shared_ptr<DisplayObject>& object, double seconds, TweenTo to,
+    TweenId to(const std::shared_ptr<Tweenable>& object, double seconds, TweenTo to,
                Ease ease = Ease::standard, std::function<void()> onComplete = {}, double delaySeconds = 0);
     void kill(TweenId id);
-    void killTweensOf(const DisplayObject* object);
+    void killTweensOf(const Tweenable* object);
     void update(double nowMs);
     bool active() const { return !tweens_.empty(); }
 
@@ -42,7 +42,7 @@ class Tweens {
   private:
     const Clock& clock_;
     struct Tween;
-    void start(const std::shared_ptr<Tween>& tween, const DisplayObject& object);
+    void start(const std::shared_ptr<Tween>& tween, const Tweenable& object);
     std::vector<std::shared_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;
 };

@@ -8,7 +8,7 @@
 
 #include "app/activities/bingo/BingoScript.h"
 #include "app/view/Screen.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
 #include "runtime/time/Timers.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/activities/letters/SlideStrip.h"
 #include "app/view/Screen.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
 
 namespace rt {

@@ -9,7 +9,7 @@
 
 #include "app/activities/ride/RideSets.h"
 #include "app/view/Screen.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/event/EventDispatcher.h"
 #include "runtime/time/Timers.h"
 

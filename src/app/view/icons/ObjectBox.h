@@ -4,8 +4,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "runtime/core/Geometry.h"
 #include "runtime/display/Clip.h"
-#include "runtime/display/Geometry.h"
 
 namespace rt {
 class Drawing;

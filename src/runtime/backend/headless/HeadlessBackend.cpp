@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "BuildInfo.h"
-#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
-#include "runtime/app/WorkerPool.h"
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/backend/headless/HeadlessAudio.h"
 #include "runtime/backend/headless/OffscreenRenderer.h"
+#include "runtime/core/Printable.h"
+#include "runtime/core/WorkerPool.h"
 #include "runtime/display/Stage.h"
 
 namespace rt {

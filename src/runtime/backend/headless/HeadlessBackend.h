@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app/Platform.h"
 #include "runtime/backend/headless/TimeHistogram.h"
+#include "runtime/core/Platform.h"
 #include "runtime/time/Clock.h"
 
 namespace rt {

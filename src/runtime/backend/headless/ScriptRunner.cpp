@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 #include <vector>
@@ -168,142 +169,227 @@ void ScriptRunner::stroke(double x1, double y1, double x2, double y2, double dur
     backend_.step();
 }
 
-ScriptRunner::Outcome ScriptRunner::runLine(const std::string& rawLine) {
-    backend_.step();
-    std::string line = withoutComment(rawLine);
-    auto words = split(line);
-    if (words.empty()) return Outcome::next;
-    const std::string& command = words[0];
-    std::vector<double> args;
-    auto numbers = [&](std::size_t count) -> bool {
-        if (words.size() != count + 1) return false;
-        args.clear();
+// A script line without its comment, split into words.
+struct ScriptRunner::Line {
+    std::string text;
+    std::vector<std::string> words;
+
+    // The arguments as exactly `count` numbers, or nothing.
+    std::optional<std::vector<double>> numbers(std::size_t count) const {
+        if (words.size() != count + 1) return std::nullopt;
+        std::vector<double> out;
         for (std::size_t i = 1; i <= count; ++i) {
             double v;
-            if (!parseNumber(words[i], v)) return false;
-            args.push_back(v);
+            if (!parseNumber(words[i], v)) return std::nullopt;
+            out.push_back(v);
         }
-        return true;
-    };
-    Stage& stage = runtime_.stage();
-    auto now = [&] { return backend_.virtualClock().nowMs(); };
+        return out;
+    }
+};
 
-    if (command == "wait") {
-        if (!numbers(1) || args[0] < 0) return fail("usage: wait MS");
-        backend_.advance(args[0]);
-    } else if (command == "tap") {
-        double x, y;
-        if (numbers(2)) {
-            x = args[0], y = args[1];
-        } else if (words.size() == 2) {
-            auto target = findVisible(words[1]);
-            if (!target) return fail("no visible object named " + quoted(words[1]));
-            Rect b = target->getBounds(&stage);
-            x = b.x + b.w / 2, y = b.y + b.h / 2;
-        } else {
-            return fail("usage: tap X Y | tap NAME[/NAME...]");
-        }
-        stage.pointerDown(x, y, now(), false);
-        backend_.step();
-        backend_.advance(tapMs);
-        if (!backend_.exitRequested()) {
-            stage.pointerUp(x, y, now());
-            backend_.step();
-        }
-    } else if (command == "press" || command == "move" || command == "release") {
-        if (!numbers(2)) return fail("usage: " + command + " X Y");
-        if (command == "press") stage.pointerDown(args[0], args[1], now(), false);
-        if (command == "move") stage.pointerMove(args[0], args[1], now());
-        if (command == "release") stage.pointerUp(args[0], args[1], now());
-        backend_.step();
-    } else if (command == "finger") {
-        double id = 0, x = 0, y = 0;
-        const bool ok = words.size() == 5 && parseNumber(words[1], id) && id >= 1 && id <= maxFinger &&
-                        id == std::floor(id) && parseNumber(words[3], x) && parseNumber(words[4], y);
-        const std::string action = words.size() > 2 ? words[2] : "";
-        if (!ok || (action != "down" && action != "move" && action != "up"))
-            return fail("usage: finger N down|move|up X Y");
-        int pointer = static_cast<int>(id);
-        if (action == "down") stage.pointerDown(x, y, now(), true, pointer);
-        if (action == "move") stage.pointerMove(x, y, now(), pointer);
-        if (action == "up") stage.pointerUp(x, y, now(), pointer);
-        backend_.step();
-    } else if (command == "drag") {
-        if (!numbers(5) || args[4] < 0) return fail("usage: drag X1 Y1 X2 Y2 MS");
-        stroke(args[0], args[1], args[2], args[3], args[4], false);
-    } else if (command == "swipe") {
-        if (words.size() != 2) return fail("usage: swipe left|right|up|down");
-        double dx = 0, dy = 0;
-        const std::string& dir = words[1];
-        if (dir == "left") {
-            dx = -swipeDistance;
-        } else if (dir == "right") {
-            dx = swipeDistance;
-        } else if (dir == "up") {
-            dy = -swipeDistance;
-        } else if (dir == "down") {
-            dy = swipeDistance;
-        } else {
-            return fail("unknown swipe direction " + quoted(dir));
-        }
-        double cx = stage.stageWidth() / 2, cy = stage.stageHeight() / 2;
-        stroke(cx, cy, cx + dx, cy + dy, swipeMs, true);
-    } else if (command == "key") {
-        if (words.size() != 2) return fail("usage: key back|enter|NAME");
-        runtime_.application().keyDown(words[1]);
-        backend_.step();
-    } else if (command == "type") {
-        auto at = line.find("type") + 4;
-        std::string text = at < line.size() ? line.substr(at + 1) : std::string();
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        // One character at a time, as a keyboard delivers them.
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t len = 1;
-            auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0xf0) {
-                len = 4;
-            } else if (c >= 0xe0) {
-                len = 3;
-            } else if (c >= 0xc0) {
-                len = 2;
-            }
-            stage.textInput(text.substr(i, len));
-            i += len;
-        }
-        backend_.step();
-    } else if (command == "deactivate" || command == "activate") {
-        if (words.size() != 1) return fail("usage: " + command);
-        if (command == "activate") {
-            runtime_.application().activate();
-        } else {
-            runtime_.application().deactivate();
-        }
-        backend_.step();
-    } else if (command == "screenshot") {
-        if (words.size() != 2) return fail("usage: screenshot FILE.png");
-        std::string error;
-        if (!backend_.screenshot(words[1], 1.0, error))
-            return fail("cannot write " + words[1] + ": " + error);
-        backend_.emit("screenshot " + words[1] + " " + number(stage.stageWidth()) + "x" +
-                      number(stage.stageHeight()));
-    } else if (command == "tree") {
-        if (words.size() > 2) return fail("usage: tree [NAME[/NAME...]]");
-        if (words.size() == 2) {
-            auto root = findVisible(words[1]);
-            if (!root) return fail("no visible object named " + quoted(words[1]));
-            tree(*root);
-        } else {
-            tree(stage);
-        }
-    } else if (command == "stats") {
-        if (words.size() != 1) return fail("usage: stats");
-        stats();
-    } else if (command == "quit") {
-        return Outcome::stop;
+namespace {
+
+struct Command {
+    const char* name;
+    ScriptRunner::Outcome (ScriptRunner::*run)(const ScriptRunner::Line&);
+};
+
+}  // namespace
+
+ScriptRunner::Outcome ScriptRunner::runLine(const std::string& rawLine) {
+    // Each command checks its own arguments and prints its own usage.
+    static const Command commands[] = {
+        {"wait", &ScriptRunner::wait},
+        {"tap", &ScriptRunner::tap},
+        {"press", &ScriptRunner::pointer},
+        {"move", &ScriptRunner::pointer},
+        {"release", &ScriptRunner::pointer},
+        {"finger", &ScriptRunner::finger},
+        {"drag", &ScriptRunner::drag},
+        {"swipe", &ScriptRunner::swipe},
+        {"key", &ScriptRunner::key},
+        {"type", &ScriptRunner::type},
+        {"deactivate", &ScriptRunner::focus},
+        {"activate", &ScriptRunner::focus},
+        {"screenshot", &ScriptRunner::screenshot},
+        {"tree", &ScriptRunner::tree},
+        {"stats", &ScriptRunner::stats},
+        {"quit", &ScriptRunner::quit},
+    };
+    backend_.step();
+    Line line{withoutComment(rawLine), {}};
+    line.words = split(line.text);
+    if (line.words.empty()) return Outcome::next;
+    for (const Command& command : commands) {
+        if (line.words[0] == command.name) return (this->*command.run)(line);
+    }
+    return fail("unknown command " + quoted(line.words[0]));
+}
+
+double ScriptRunner::now() const {
+    return backend_.virtualClock().nowMs();
+}
+
+ScriptRunner::Outcome ScriptRunner::wait(const Line& line) {
+    auto args = line.numbers(1);
+    if (!args || (*args)[0] < 0) return fail("usage: wait MS");
+    backend_.advance((*args)[0]);
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::tap(const Line& line) {
+    Stage& stage = runtime_.stage();
+    double x, y;
+    if (auto args = line.numbers(2)) {
+        x = (*args)[0], y = (*args)[1];
+    } else if (line.words.size() == 2) {
+        auto target = findVisible(line.words[1]);
+        if (!target) return fail("no visible object named " + quoted(line.words[1]));
+        Rect b = target->getBounds(&stage);
+        x = b.x + b.w / 2, y = b.y + b.h / 2;
     } else {
-        return fail("unknown command " + quoted(command));
+        return fail("usage: tap X Y | tap NAME[/NAME...]");
+    }
+    stage.pointerDown(x, y, now(), false);
+    backend_.step();
+    backend_.advance(tapMs);
+    if (!backend_.exitRequested()) {
+        stage.pointerUp(x, y, now());
+        backend_.step();
     }
     return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::pointer(const Line& line) {
+    const std::string& command = line.words[0];
+    auto args = line.numbers(2);
+    if (!args) return fail("usage: " + command + " X Y");
+    Stage& stage = runtime_.stage();
+    const double x = (*args)[0], y = (*args)[1];
+    if (command == "press") stage.pointerDown(x, y, now(), false);
+    if (command == "move") stage.pointerMove(x, y, now());
+    if (command == "release") stage.pointerUp(x, y, now());
+    backend_.step();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::finger(const Line& line) {
+    const auto& words = line.words;
+    double id = 0, x = 0, y = 0;
+    const bool ok = words.size() == 5 && parseNumber(words[1], id) && id >= 1 && id <= maxFinger &&
+                    id == std::floor(id) && parseNumber(words[3], x) && parseNumber(words[4], y);
+    const std::string action = words.size() > 2 ? words[2] : "";
+    if (!ok || (action != "down" && action != "move" && action != "up"))
+        return fail("usage: finger N down|move|up X Y");
+    Stage& stage = runtime_.stage();
+    int pointer = static_cast<int>(id);
+    if (action == "down") stage.pointerDown(x, y, now(), true, pointer);
+    if (action == "move") stage.pointerMove(x, y, now(), pointer);
+    if (action == "up") stage.pointerUp(x, y, now(), pointer);
+    backend_.step();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::drag(const Line& line) {
+    auto args = line.numbers(5);
+    if (!args || (*args)[4] < 0) return fail("usage: drag X1 Y1 X2 Y2 MS");
+    const auto& a = *args;
+    stroke(a[0], a[1], a[2], a[3], a[4], false);
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::swipe(const Line& line) {
+    if (line.words.size() != 2) return fail("usage: swipe left|right|up|down");
+    static const struct {
+        const char* name;
+        double dx, dy;
+    } directions[] = {{"left", -swipeDistance, 0},
+                      {"right", swipeDistance, 0},
+                      {"up", 0, -swipeDistance},
+                      {"down", 0, swipeDistance}};
+    const std::string& dir = line.words[1];
+    for (const auto& d : directions) {
+        if (dir != d.name) continue;
+        Stage& stage = runtime_.stage();
+        double cx = stage.stageWidth() / 2, cy = stage.stageHeight() / 2;
+        stroke(cx, cy, cx + d.dx, cy + d.dy, swipeMs, true);
+        return Outcome::next;
+    }
+    return fail("unknown swipe direction " + quoted(dir));
+}
+
+ScriptRunner::Outcome ScriptRunner::key(const Line& line) {
+    if (line.words.size() != 2) return fail("usage: key back|enter|NAME");
+    runtime_.application().keyDown(line.words[1]);
+    backend_.step();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::type(const Line& line) {
+    auto at = line.text.find("type") + 4;
+    std::string text = at < line.text.size() ? line.text.substr(at + 1) : std::string();
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    // One character at a time, as a keyboard delivers them.
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = 1;
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xf0) {
+            len = 4;
+        } else if (c >= 0xe0) {
+            len = 3;
+        } else if (c >= 0xc0) {
+            len = 2;
+        }
+        runtime_.stage().textInput(text.substr(i, len));
+        i += len;
+    }
+    backend_.step();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::focus(const Line& line) {
+    const std::string& command = line.words[0];
+    if (line.words.size() != 1) return fail("usage: " + command);
+    if (command == "activate") {
+        runtime_.application().activate();
+    } else {
+        runtime_.application().deactivate();
+    }
+    backend_.step();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::screenshot(const Line& line) {
+    if (line.words.size() != 2) return fail("usage: screenshot FILE.png");
+    const std::string& file = line.words[1];
+    std::string error;
+    if (!backend_.screenshot(file, 1.0, error)) return fail("cannot write " + file + ": " + error);
+    Stage& stage = runtime_.stage();
+    backend_.emit("screenshot " + file + " " + number(stage.stageWidth()) + "x" +
+                  number(stage.stageHeight()));
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::tree(const Line& line) {
+    if (line.words.size() > 2) return fail("usage: tree [NAME[/NAME...]]");
+    if (line.words.size() == 2) {
+        auto root = findVisible(line.words[1]);
+        if (!root) return fail("no visible object named " + quoted(line.words[1]));
+        tree(*root);
+    } else {
+        tree(runtime_.stage());
+    }
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::stats(const Line& line) {
+    if (line.words.size() != 1) return fail("usage: stats");
+    stats();
+    return Outcome::next;
+}
+
+ScriptRunner::Outcome ScriptRunner::quit(const Line&) {
+    return Outcome::stop;
 }
 
 void ScriptRunner::tree(const DisplayObject& root) {

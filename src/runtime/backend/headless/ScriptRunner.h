@@ -21,9 +21,26 @@ class ScriptRunner {
     // code: 0, or 1 after a script error ("T error MESSAGE").
     int run(std::istream& script);
 
-  private:
     enum class Outcome { next, stop, error };
+    struct Line;
+
+  private:
     Outcome runLine(const std::string& line);
+    // The commands, one each (press, move and release share one, as do activate and deactivate).
+    Outcome wait(const Line& line);
+    Outcome tap(const Line& line);
+    Outcome pointer(const Line& line);
+    Outcome finger(const Line& line);
+    Outcome drag(const Line& line);
+    Outcome swipe(const Line& line);
+    Outcome key(const Line& line);
+    Outcome type(const Line& line);
+    Outcome focus(const Line& line);
+    Outcome screenshot(const Line& line);
+    Outcome tree(const Line& line);
+    Outcome stats(const Line& line);
+    Outcome quit(const Line& line);
+    double now() const;
     Outcome fail(const std::string& message);
     std::shared_ptr<DisplayObject> findVisible(const std::string& path) const;
     void tree(const DisplayObject& root);

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runtime/app/Poster.h"
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/audio/Mixer.h"
+#include "runtime/core/Poster.h"
 
 namespace rt {
 

@@ -15,11 +15,11 @@
 
 #include "BuildInfo.h"
 #include "runtime/app/Application.h"
-#include "runtime/app/Printable.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/backend/sdl/GpuProbe.h"
 #include "runtime/backend/sdl/SdlAudio.h"
+#include "runtime/core/Printable.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/SdlRenderer.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/app/AppDescription.h"
-#include "runtime/app/Platform.h"
 #include "runtime/backend/sdl/StageFit.h"
 #include "runtime/backend/sdl/TouchPoints.h"
+#include "runtime/core/Platform.h"
 #include "runtime/time/Clock.h"
 
 struct SDL_Window;

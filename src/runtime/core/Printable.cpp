@@ -1,4 +1,4 @@
-#include "runtime/app/Printable.h"
+#include "runtime/core/Printable.h"
 
 #include <cstdio>
 

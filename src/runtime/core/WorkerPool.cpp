@@ -1,4 +1,4 @@
-#include "runtime/app/WorkerPool.h"
+#include "runtime/core/WorkerPool.h"
 
 namespace rt {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/app/Poster.h"
+#include "runtime/core/Poster.h"
 
 namespace rt {
 

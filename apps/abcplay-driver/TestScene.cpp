@@ -1,4 +1,4 @@
-#include "runtime/backend/headless/TestScene.h"
+#include "TestScene.h"
 
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
