@@ -33,7 +33,7 @@ test: setup
 # The suite's wild-input sessions, ROUNDS (34) times over with fresh seeds: over a million events.
 soak: setup
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DABCPLAY_SANITIZE=ON -DABCPLAY_WERROR=$(WERROR)
-	cmake --build $(TEST_DIR) -j$(JOBS) --target abcplay-driver scenario_monkey_WildInput
+	cmake --build $(TEST_DIR) -j$(JOBS) --target abcplay-driver tests_app
 	JOBS=$(JOBS) bash scripts/soak.sh $(TEST_DIR)
 
 bench: setup

@@ -6,7 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$top/build/asan}
-bin=$dir/tests/scenario_monkey_WildInput
+bin=$dir/tests/tests_app
 rounds=${ROUNDS:-34}
 jobs=${JOBS:-$(nproc)}
 [ -x "$bin" ] || { echo "soak: $bin is missing; build the test tree first"; exit 2; }
@@ -15,7 +15,7 @@ jobs=${JOBS:-$(nproc)}
 export ABCPLAY_WILD_ROUNDS=$rounds SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 logs=$(mktemp -d)
-"$bin" --gtest_list_tests | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' >"$logs/list"
+"$bin" --gtest_list_tests --gtest_filter='Sessions/WildInput.*' | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' >"$logs/list"
 echo "soak: $(wc -l <"$logs/list") entries x $rounds rounds, $jobs at a time"
 status=0
 xargs -P "$jobs" -I{} sh -c '"$1" --gtest_filter="$2" >"$3/$(echo "$2" | tr "/" "_").log" 2>&1 || echo "FAILED $2"' \

@@ -4,9 +4,9 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "fixtures/bingo/BingoRun.h"
-#include "fixtures/letters/LettersRun.h"
+#include "support/BingoRun.h"
 #include "support/DriverRun.h"
+#include "support/LettersRun.h"
 
 // Whole bingo games of the shipped pack through the driver, each with its own seed.
 

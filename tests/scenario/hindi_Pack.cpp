@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/bingo/BingoRun.h"
-#include "fixtures/letters/LettersRun.h"
 #include "runtime/text/KrutiDev.h"
+#include "support/BingoRun.h"
 #include "support/DriverRun.h"
+#include "support/LettersRun.h"
 
 // The shipped Hindi pack (packs/hi) through the driver: the letter grid, a conjunct's slide, a word
 // whose reph and short i-sign only come out right when the text is shaped, the ride, bingo and

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "fixtures/letters/LettersAppDir.h"
-#include "fixtures/letters/LettersRun.h"
 #include "support/DriverRun.h"
+#include "support/LettersAppDir.h"
+#include "support/LettersRun.h"
 
 // The letter grid through the driver: the shipped English pack and the letters fixtures.
 

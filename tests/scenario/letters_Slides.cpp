@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
-#include "fixtures/letters/LettersAppDir.h"
-#include "fixtures/letters/LettersRun.h"
 #include "support/DriverRun.h"
+#include "support/LettersAppDir.h"
+#include "support/LettersRun.h"
 
 // The letter and word slides through the driver, over the letters fixture: A (words Ant, Apple),
 // B (Bat, Ball), C (no words). Every narration is a 0.4 s tone under its own name. `stats` lines

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "fixtures/letters/LettersRun.h"
-#include "fixtures/pop/PopAppDir.h"
 #include "support/DriverRun.h"
+#include "support/LettersRun.h"
+#include "support/PopAppDir.h"
 
 // Balloon popping through the driver, on the shipped pack with a short launch sound: shots that
 // burst, shots that miss, taps on a gun still firing, the end of the time, replay and leaving

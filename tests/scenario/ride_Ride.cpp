@@ -6,9 +6,9 @@
 #include <random>
 #include <set>
 
-#include "fixtures/ride/RideAppDir.h"
-#include "fixtures/ride/RideRun.h"
 #include "support/DriverRun.h"
+#include "support/RideAppDir.h"
+#include "support/RideRun.h"
 
 // The letter ride through the driver over the ride fixture: ten letters A to J in two sets of
 // five (A has two pictured words, B is not eligible for games, C has five words).

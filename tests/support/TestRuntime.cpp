@@ -4,7 +4,6 @@
 #include <random>
 
 #include "BuildInfo.h"
-#include "app/shell/AppInfo.h"
 
 namespace {
 
@@ -18,12 +17,28 @@ std::string freshTempFolder(const std::string& prefix) {
     }
 }
 
+const rt::AppDescription* defaultApp = nullptr;
+
+// One face of the repository's fonts, which serves every name.
+const rt::AppDescription& plainApp() {
+    static const rt::AppDescription app = [] {
+        rt::AppDescription d;
+        d.fonts = {{"Sans", "SourceSans3-Regular.ttf", {}, "", false}};
+        return d;
+    }();
+    return app;
+}
+
 std::string withoutTime(const std::string& line) {
     auto space = line.find(' ');
     return space == std::string::npos ? std::string() : line.substr(space + 1);
 }
 
 }  // namespace
+
+void TestRuntime::setDefaultApp(const rt::AppDescription& app) {
+    defaultApp = &app;
+}
 
 TestRuntime::TestRuntime() : TestRuntime(Options{}) {}
 
@@ -43,8 +58,8 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     b.renderFrames = options_.renderFrames;
     b.sink = [this](const std::string& line) { lines_.push_back(line); };
     backend_ = std::make_unique<rt::HeadlessBackend>(std::move(b));
-    runtime_ =
-        std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, appDescription());
+    const rt::AppDescription& app = options_.app ? *options_.app : defaultApp ? *defaultApp : plainApp();
+    runtime_ = std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, app);
 }
 
 TestRuntime::~TestRuntime() {

@@ -31,7 +31,13 @@ class TestRuntime {
         rt::DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
         std::uint64_t seed = 1;
         bool renderFrames = false;  // draw changed frames offscreen (rasterizes drawings)
+        // The app whose fonts the texts name; null: the test program's (setDefaultApp).
+        const rt::AppDescription* app = nullptr;
     };
+
+    // What every runtime of this program is given unless its options name another app: the app's
+    // test program gives the app's own description; without one, texts use one shipped face.
+    static void setDefaultApp(const rt::AppDescription& app);
 
     TestRuntime();
     explicit TestRuntime(Options options);

@@ -15,12 +15,12 @@
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
 #include "app/view/icons/ObjectBox.h"
-#include "fixtures/letters/LettersAppDir.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Image.h"
 #include "support/AppGlobals.h"
+#include "support/LettersAppDir.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/icons/ObjectBox.h"
-#include "fixtures/bingo/BingoAppDir.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/AppGlobals.h"
+#include "support/BingoAppDir.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/icons/ObjectBox.h"
-#include "fixtures/pop/PopContent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/AppGlobals.h"
+#include "support/PopContent.h"
 #include "support/TestRuntime.h"
 
 namespace {

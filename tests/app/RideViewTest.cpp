@@ -18,10 +18,10 @@
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/icons/ObjectBox.h"
-#include "fixtures/ride/RideAppDir.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "support/AppGlobals.h"
+#include "support/RideAppDir.h"
 #include "support/TestRuntime.h"
 
 // The ride screen in-process over the ride fixture (letters A to J; A has two pictured words, B is
