@@ -11,7 +11,7 @@
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
 #include "app/shell/ScreenKinds.h"
-#include "runtime/io/AppPath.h"
+#include "runtime/core/AppPath.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/io/AppPath.h"
+#include "runtime/core/AppPath.h"
 #include "support/TestRuntime.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "runtime/audio/Sound.h"
 
+#include "runtime/core/AppPath.h"
 #include "runtime/core/Platform.h"
 #include "runtime/core/Services.h"
-#include "runtime/io/AppPath.h"
 
 namespace rt {
 

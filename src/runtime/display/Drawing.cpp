@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "runtime/core/AppPath.h"
 #include "runtime/core/Limits.h"
 #include "runtime/core/Services.h"
 #include "runtime/core/WorkerPool.h"
-#include "runtime/io/AppPath.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgDocument.h"

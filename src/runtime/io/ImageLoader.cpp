@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/AppPath.h"
 #include "runtime/core/Limits.h"
 #include "runtime/core/Platform.h"
 #include "runtime/core/Services.h"
 #include "runtime/core/WorkerPool.h"
-#include "runtime/io/AppPath.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/Image.h"
 #include "runtime/render/ImageHeader.h"

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/AppPath.h"
 #include "runtime/core/Limits.h"
 #include "runtime/core/Services.h"
 #include "runtime/core/WorkerPool.h"
-#include "runtime/io/AppPath.h"
 #include "runtime/io/RegularFile.h"
 
 namespace rt {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/core/AppPath.h"
 #include "runtime/core/Limits.h"
 #include "runtime/core/Platform.h"
 #include "runtime/core/Services.h"
-#include "runtime/io/AppPath.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/io/AppPath.h"
+#include "runtime/core/AppPath.h"
 
 #include <filesystem>
 
