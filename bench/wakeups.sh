@@ -2,12 +2,17 @@
 # How often the real app wakes the machine when nothing moves: context switches of all its threads
 # (from /proc) over SECONDS_EACH (20) seconds on the main menu with its music, on the menu with the
 # music toggled off (it goes on at volume 0), then on a letter slide after its narration, when no
-# sound plays. Prints "menu_music wakeups_per_s=N", "menu_music_off ..." and "no_sound ...", each
+# sound plays; through SDL's disk driver and through a PulseAudio daemon (AUDIOS picks). Prints
+# "AUDIO menu_music wakeups_per_s=N", "AUDIO menu_music_off ..." and "AUDIO no_sound ...", each
 # followed by the threads that woke.
-# Usage: bench/wakeups.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
+# Usage: bench/wakeups.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool, pulseaudio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-build/bench/abcplay}
+if [[ -z ${AUDIO:-} ]]; then
+    for audio in ${AUDIOS:-disk pulse}; do AUDIO=$audio bash "$0" "$app"; done
+    exit
+fi
 seconds=${SECONDS_EACH:-20}
 # shellcheck source=bench/RealWindow.sh
 source bench/RealWindow.sh
@@ -25,7 +30,7 @@ measure() {
     a=$(wakeups); threads >"$work/a"
     sleep "$seconds"
     b=$(wakeups); threads >"$work/b"
-    echo "$name wakeups_per_s=$(((b - a) / seconds))"
+    echo "$audio $name wakeups_per_s=$(((b - a) / seconds))"
     # Threads that lived through the whole time; those that came or went are left out.
     join "$work/a" "$work/b" | awk -v s="$seconds" '$5 > $3 {printf "  %s (%s) %.1f/s\n", $2, $1, ($5 - $3) / s}'
 }
