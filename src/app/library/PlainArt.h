@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 class DisplayObject;
