@@ -16,6 +16,7 @@
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
+#include "support/AppContext.h"
 
 namespace bench {
 
@@ -42,29 +43,26 @@ inline rt::HeadlessBackend::Options headlessOptions(bool renderFrames = true) {
     return o;
 }
 
-// One screen of the app on a 600x1000 stage over `content` (a data.xml text), with the globals
-// the shell would set for it; they are cleared again when it goes.
+// One screen of the app on a 600x1000 stage over `content` (a data.xml text), with the app's globals
+// set as the shell sets them (the tests' AppContext); they are cleared again when it goes.
 template <class View>
 struct ScreenHarness {
+    AppContext context;  // first, so that it goes after the screen and its runtime
     rt::HeadlessBackend backend;
     rt::Runtime runtime;
     std::shared_ptr<View> view;
 
     ScreenHarness(const char* viewName, bool renderFrames, const std::string& content = shippedContent())
         : backend(headlessOptions(renderFrames)), runtime(backend, 600, 1000, appDescription()) {
-        Model::stg = runtime.stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(Model::parse(content));
-        Model::currentView = viewName;
+        context.useStage(runtime);
+        context.setContent(content);
+        context.setCurrentView(viewName);
         view = std::make_shared<View>();
         runtime.stage().addChild(view);
     }
     ~ScreenHarness() {
         runtime.stage().removeChildren();
         view.reset();
-        Model::setContent(nullptr);
-        Model::stg.reset();
     }
 };
 

@@ -19,7 +19,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Image.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/LettersAppDir.h"
 #include "support/TestRuntime.h"
 
@@ -61,17 +61,17 @@ std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayOb
 // The letter screen on the headless runtime, over the letters fixture (or a given content text),
 // on a desktop or a phone.
 class LetterScreen {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     enum class Kind { desktop, phone };
 
     explicit LetterScreen(Kind kind = Kind::desktop, const std::string& contentFile = "data.xml",
                           const std::string& contentText = "")
         : app_(contentFile), runtime_(options(app_, kind)) {
-        Model::stg = runtime_.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(Model::parse(contentText.empty() ? readFile(app_.contentPath()) : contentText));
-        Model::currentView = "alphabetsView";
+        context_.useStage(runtime_.runtime());
+        context_.setContent(contentText.empty() ? readFile(app_.contentPath()) : contentText);
+        context_.setCurrentView("alphabetsView");
         runtime_.stage().setInputMode(rt::InputMode::gesture);
         view = std::make_shared<AlphabetsView>();
         for (const char* type :
@@ -161,7 +161,7 @@ class LetterScreen {
 
 class AlphabetsViewTest : public ::testing::Test {
   protected:
-    void TearDown() override { resetAppGlobals(); }
+    AppContext context_;
 };
 
 TEST_F(AlphabetsViewTest, WordTextSplitsTheFirstLetterOnlyForEnglish) {

@@ -8,7 +8,7 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/PopContent.h"
 #include "support/TestRuntime.h"
 
@@ -17,20 +17,19 @@ namespace {
 constexpr double frameMs = 1000.0 / 30;
 
 class Sky {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     explicit Sky(const std::string& mode, const std::string& letterPicture = "") {
-        Model::stg = t.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
+        context_.useStage(t.runtime());
         pop::Content c;
         c.balloons = mode;
         c.letterPicture = letterPicture;
-        Model::setContent(Model::parse(pop::contentFile(c)));
+        context_.setContent(pop::contentFile(c));
         Model::totalGuns = 2;
         board = std::make_shared<rt::Container>();
         t.stage().addChild(board);
     }
-    ~Sky() { resetAppGlobals(); }
     std::shared_ptr<Balloons> balloon(int n, double x, double y) {
         auto b = std::make_shared<Balloons>();
         b->id = n;

@@ -26,7 +26,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/BingoAppDir.h"
 #include "support/TestRuntime.h"
 
@@ -46,6 +46,8 @@ std::shared_ptr<rt::DisplayObject> findNamed(const rt::DisplayObject* in, const 
 
 // The bingo screen on the headless runtime over a fixture app folder.
 class BingoScreen {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     struct Setup {
         int letters = 6;
@@ -57,14 +59,12 @@ class BingoScreen {
     explicit BingoScreen(const Setup& setup)
         : app_(BingoAppDir::content(setup.letters, setup.language), setup.bingo),
           runtime_(options(app_, setup.seed)) {
-        Model::stg = runtime_.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
+        context_.useStage(runtime_.runtime());
         std::ifstream in(app_.contentPath());
         std::stringstream text;
         text << in.rdbuf();
-        Model::setContent(Model::parse(text.str()));
-        Model::currentView = "bingoView";
+        context_.setContent(text.str());
+        context_.setCurrentView("bingoView");
         view = std::make_shared<BingoView>();
         for (const char* type : {BingoView::HOME_CLICK, BingoView::START_CLICK, BingoView::RELEARN})
             view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
@@ -204,7 +204,7 @@ std::vector<std::string> split(const std::string& list) {
 
 class BingoViewTest : public ::testing::Test {
   protected:
-    void TearDown() override { resetAppGlobals(); }
+    AppContext context_;
 };
 
 // ---- template expansion --------------------------------------------------------------------------
@@ -871,8 +871,7 @@ TEST_F(BingoViewTest, QuestionsWithoutDisplayOrAnswerTemplateAndShortTiersStillE
 
 TEST_F(BingoViewTest, LibraryClipsShowWhatTheirFramesStandFor) {
     TestRuntime t;
-    Device::Width = 600;
-    Device::Height = 1000;
+    context_.useStage(t.runtime());
     Stars stars;
     Monsters monsters;
     for (int n : {1, 2, 15}) {

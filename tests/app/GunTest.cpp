@@ -9,7 +9,7 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/PopContent.h"
 #include "support/TestRuntime.h"
 
@@ -18,12 +18,12 @@ namespace {
 // One gun at the right edge and two balloons in the column at the left, on a board of their own:
 // balloon_0 is the gun's own, balloon_1 another gun's.
 class Range {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     Range() {
-        Model::stg = t.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(Model::parse(pop::contentFile({})));
+        context_.useStage(t.runtime());
+        context_.setContent(pop::contentFile({}));
         Model::totalGuns = 2;
         board = std::make_shared<rt::Container>();
         t.stage().addChild(board);
@@ -51,7 +51,6 @@ class Range {
             balloons.push_back(b);
         }
     }
-    ~Range() { resetAppGlobals(); }
     // Puts a balloon across the bullet's path.
     void across(int n, double alpha = 1) {
         balloons[static_cast<std::size_t>(n)]->setY(gunY - 100);

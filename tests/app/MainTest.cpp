@@ -8,7 +8,7 @@
 #include "app/utils/Device.h"
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Container.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -56,7 +56,7 @@ std::vector<std::string> trackLines(const TestRuntime& runtime) {
 
 class MainTest : public ::testing::Test {
   protected:
-    void TearDown() override { resetAppGlobals(); }
+    AppContext context_;  // the shell sets the app's globals; this clears them
 };
 
 TEST_F(MainTest, ConstructionPreparesThePlatformBeforeAnyContent) {

@@ -13,7 +13,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Image.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -21,14 +21,12 @@ namespace {
 // AppTitle.png is 300 x 120, App1.png 100 x 100, Test/box.svg 200 x 100.
 class ObjectBoxTest : public ::testing::Test {
   protected:
+    AppContext context_;  // first, so that it goes after the runtime
+
     ObjectBoxTest() : runtime_(options()) {
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::stg = runtime_.runtime().stagePtr();
-        Model::currentView = "";
-        Model::setContent(Model::parse("<App><Language>English</Language></App>"));
+        context_.useStage(runtime_.runtime());
+        context_.setContent("<App><Language>English</Language></App>");
     }
-    ~ObjectBoxTest() override { resetAppGlobals(); }
     static TestRuntime::Options options() {
         TestRuntime::Options o;
         o.appDir = std::string(ABCPLAY_FIXTURES) + "/shell/english";

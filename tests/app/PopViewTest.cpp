@@ -22,7 +22,7 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/PopContent.h"
 #include "support/TestRuntime.h"
 
@@ -38,23 +38,20 @@ pop::Content content(int letters, std::string time, std::string guns) {
 
 // The popping screen on the headless runtime over a cut-down shipped content file.
 class PopScreen {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     explicit PopScreen(const pop::Content& content = {}) {
-        Model::stg = t.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
-        Model::setContent(Model::parse(pop::contentFile(content)));
-        Model::currentView = "popView";
+        context_.useStage(t.runtime());
+        context_.setContent(pop::contentFile(content));
+        context_.setCurrentView("popView");
         view = std::make_shared<PopView>();
         for (const char* type : {PopView::START_CLICK, PopView::GAME_OVER, PopView::HOME_CLICK})
             view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
         t.stage().addChild(view);
         t.advance(100);
     }
-    ~PopScreen() {
-        view.reset();
-        resetAppGlobals();
-    }
+    ~PopScreen() { view.reset(); }
 
     void tapObject(const rt::DisplayObject& object) {
         rt::Rect b = object.getBounds(&t.stage());

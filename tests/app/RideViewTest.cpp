@@ -20,7 +20,7 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/RideAppDir.h"
 #include "support/TestRuntime.h"
 
@@ -44,21 +44,21 @@ rt::Point centre(const rt::DisplayObject& object, const rt::Stage& stage) {
 }
 
 class RideScreen {
+    AppContext context_;  // first, so that it goes after the screen and its runtime
+
   public:
     // `missingPicture`: a picture of the content file that is renamed to one that does not exist.
     explicit RideScreen(const std::string& rideFile = "ride.xml", const std::string& missingPicture = "")
         : app_(rideFile), runtime_(options(app_)) {
-        Model::stg = runtime_.runtime().stagePtr();
-        Device::Width = 600;
-        Device::Height = 1000;
+        context_.useStage(runtime_.runtime());
         std::string content = readFile(app_.contentPath());
         if (!missingPicture.empty()) {
             for (auto at = content.find(missingPicture); at != std::string::npos;
                  at = content.find(missingPicture))
                 content.replace(at, missingPicture.size(), "Pics/missing.png");
         }
-        Model::setContent(Model::parse(content));
-        Model::currentView = "rideView";
+        context_.setContent(content);
+        context_.setCurrentView("rideView");
         view = std::make_shared<RideView>();
         for (const char* type : {RideView::HOME_CLICK, RideView::START_CLICK, RideView::GAME_OVER})
             view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
@@ -121,10 +121,7 @@ class RideScreen {
 class RideViewTest : public ::testing::Test {
   protected:
     void SetUp() override { resetStore(); }
-    void TearDown() override {
-        resetStore();
-        resetAppGlobals();
-    }
+    void TearDown() override { resetStore(); }
     static void resetStore() {
         SO::so.reset();
         SO::letterId = 0;

@@ -18,13 +18,15 @@
 #include "runtime/audio/Sound.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppGlobals.h"
+#include "support/AppContext.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 // The real shell on a shell fixture, past its one-second splash.
 class Shell {
+    AppContext context_;  // first, so that it goes after the shell (which sets the app's globals)
+
   public:
     explicit Shell(const std::string& fixture, int screenW = 1200, int screenH = 1920,
                    const ScreenKinds* screens = nullptr, double stageH = 1000)
@@ -37,7 +39,6 @@ class Shell {
     ~Shell() {
         runtime.stage().removeChildren();
         main.reset();
-        resetAppGlobals();
         rt::SoundMixer::setGlobalVolume(1);
     }
     static TestRuntime::Options options(const std::string& fixture, int w, int h, double stageH) {
