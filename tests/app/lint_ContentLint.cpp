@@ -109,6 +109,11 @@ TEST(ContentLint, LinksLeadingOutOfThePackAreFaults) {
 
     const std::string hindi = std::string(ABCPLAY_SOURCE_DIR) + "/packs/hi";
     EXPECT_FALSE(reported(ContentLint(hindi).run(), "(link)", ""));
-    auto elsewhere = ContentLint(hindi, fs::temp_directory_path().string()).run();
+    // An empty folder as the app's own content: the links to the English pack lead out of both
+    // (the temporary folder itself may hold the checkout).
+    const fs::path own = fs::temp_directory_path() / ("lint-own-" + std::to_string(::getpid()));
+    fs::create_directories(own);
+    auto elsewhere = ContentLint(hindi, own.string()).run();
+    fs::remove_all(own);
     EXPECT_TRUE(reported(elsewhere, "(link)", "Link leads out of the pack"));
 }
