@@ -16,7 +16,7 @@
 #include "runtime/app/Runtime.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/display/Stage.h"
-#include "support/AppContext.h"
+#include "support/ScreenHarness.h"
 
 namespace bench {
 
@@ -43,26 +43,27 @@ inline rt::HeadlessBackend::Options headlessOptions(bool renderFrames = true) {
     return o;
 }
 
-// One screen of the app on a 600x1000 stage over `content` (a data.xml text), with the app's globals
-// set as the shell sets them (the tests' AppContext); they are cleared again when it goes.
+// One screen of the app on a 600x1000 stage over `content` (a data.xml text): the tests' screen
+// harness with the app's fonts and no output kept, its backend and runtime at hand.
 template <class View>
-struct ScreenHarness {
-    AppContext context;  // first, so that it goes after the screen and its runtime
-    rt::HeadlessBackend backend;
-    rt::Runtime runtime;
-    std::shared_ptr<View> view;
+struct ScreenHarness : ::ScreenHarness<View> {
+    rt::HeadlessBackend& backend;
+    rt::Runtime& runtime;
 
     ScreenHarness(const char* viewName, bool renderFrames, const std::string& content = shippedContent())
-        : backend(headlessOptions(renderFrames)), runtime(backend, 600, 1000, appDescription()) {
-        context.useStage(runtime);
-        context.setContent(content);
-        context.setCurrentView(viewName);
-        view = std::make_shared<View>();
-        runtime.stage().addChild(view);
+        : ::ScreenHarness<View>(options(renderFrames), content, viewName),
+          backend(::ScreenHarness<View>::runtime().backend()),
+          runtime(::ScreenHarness<View>::runtime().runtime()) {
+        this->show();
     }
-    ~ScreenHarness() {
-        runtime.stage().removeChildren();
-        view.reset();
+
+  private:
+    static TestRuntime::Options options(bool renderFrames) {
+        TestRuntime::Options o;
+        o.renderFrames = renderFrames;
+        o.keepLines = false;
+        o.app = &appDescription();
+        return o;
     }
 };
 

@@ -21,6 +21,7 @@
 #include "runtime/render/Image.h"
 #include "support/AppContext.h"
 #include "support/LettersAppDir.h"
+#include "support/ScreenHarness.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -61,24 +62,22 @@ std::shared_ptr<rt::DisplayObject> findNamed(const std::shared_ptr<rt::DisplayOb
 // The letter screen on the headless runtime, over the letters fixture (or a given content text),
 // on a desktop or a phone.
 class LetterScreen {
-    AppContext context_;  // first, so that it goes after the screen and its runtime
-
   public:
     enum class Kind { desktop, phone };
 
+  private:
+    LettersAppDir app_;
+    ScreenHarness<AlphabetsView> screen_;
+
+  public:
     explicit LetterScreen(Kind kind = Kind::desktop, const std::string& contentFile = "data.xml",
                           const std::string& contentText = "")
-        : app_(contentFile), runtime_(options(app_, kind)) {
-        context_.useStage(runtime_.runtime());
-        context_.setContent(contentText.empty() ? readFile(app_.contentPath()) : contentText);
-        context_.setCurrentView("alphabetsView");
+        : app_(contentFile),
+          screen_(options(app_, kind), contentText.empty() ? readFile(app_.contentPath()) : contentText,
+                  "alphabetsView",
+                  {AlphabetsView::HOME_CLICK, AlphabetsView::START_CLICK, AlphabetsView::START_GRID}) {
         runtime_.stage().setInputMode(rt::InputMode::gesture);
-        view = std::make_shared<AlphabetsView>();
-        for (const char* type :
-             {AlphabetsView::HOME_CLICK, AlphabetsView::START_CLICK, AlphabetsView::START_GRID}) {
-            view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
-        }
-        runtime_.stage().addChild(view);
+        screen_.show();
         runtime_.advance(100);
     }
 
@@ -145,8 +144,8 @@ class LetterScreen {
         return out;
     }
 
-    std::shared_ptr<AlphabetsView> view;
-    std::vector<std::string> dispatched;
+    std::shared_ptr<AlphabetsView>& view = screen_.view;
+    std::vector<std::string>& dispatched = screen_.dispatched;
 
   private:
     static TestRuntime::Options options(const LettersAppDir& app, Kind kind) {
@@ -155,8 +154,7 @@ class LetterScreen {
         if (kind == Kind::phone) o.device = {"Android", "Android 13", 1080, 1920, 320};
         return o;
     }
-    LettersAppDir app_;
-    TestRuntime runtime_;
+    TestRuntime& runtime_ = screen_.runtime();
 };
 
 class AlphabetsViewTest : public ::testing::Test {

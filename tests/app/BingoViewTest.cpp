@@ -28,6 +28,7 @@
 #include "runtime/display/TextField.h"
 #include "support/AppContext.h"
 #include "support/BingoAppDir.h"
+#include "support/ScreenHarness.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -46,8 +47,6 @@ std::shared_ptr<rt::DisplayObject> findNamed(const rt::DisplayObject* in, const 
 
 // The bingo screen on the headless runtime over a fixture app folder.
 class BingoScreen {
-    AppContext context_;  // first, so that it goes after the screen and its runtime
-
   public:
     struct Setup {
         int letters = 6;
@@ -56,19 +55,16 @@ class BingoScreen {
         std::uint64_t seed = 1;
     };
 
+  private:
+    BingoAppDir app_;
+    ScreenHarness<BingoView> screen_;
+
+  public:
     explicit BingoScreen(const Setup& setup)
         : app_(BingoAppDir::content(setup.letters, setup.language), setup.bingo),
-          runtime_(options(app_, setup.seed)) {
-        context_.useStage(runtime_.runtime());
-        std::ifstream in(app_.contentPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        context_.setContent(text.str());
-        context_.setCurrentView("bingoView");
-        view = std::make_shared<BingoView>();
-        for (const char* type : {BingoView::HOME_CLICK, BingoView::START_CLICK, BingoView::RELEARN})
-            view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
-        runtime_.stage().addChild(view);
+          screen_(options(app_, setup.seed), content(app_), "bingoView",
+                  {BingoView::HOME_CLICK, BingoView::START_CLICK, BingoView::RELEARN}) {
+        screen_.show();
         runtime_.advance(100);
     }
 
@@ -176,8 +172,8 @@ class BingoScreen {
         return -1;
     }
 
-    std::shared_ptr<BingoView> view;
-    std::vector<std::string> dispatched;
+    std::shared_ptr<BingoView>& view = screen_.view;
+    std::vector<std::string>& dispatched = screen_.dispatched;
 
   private:
     static TestRuntime::Options options(const BingoAppDir& app, std::uint64_t seed) {
@@ -186,8 +182,13 @@ class BingoScreen {
         o.seed = seed;
         return o;
     }
-    BingoAppDir app_;
-    TestRuntime runtime_;
+    static std::string content(const BingoAppDir& app) {
+        std::ifstream in(app.contentPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    TestRuntime& runtime_ = screen_.runtime();
 };
 
 std::string name(int letter) {

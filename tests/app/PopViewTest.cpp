@@ -22,8 +22,8 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppContext.h"
 #include "support/PopContent.h"
+#include "support/ScreenHarness.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -38,20 +38,15 @@ pop::Content content(int letters, std::string time, std::string guns) {
 
 // The popping screen on the headless runtime over a cut-down shipped content file.
 class PopScreen {
-    AppContext context_;  // first, so that it goes after the screen and its runtime
+    ScreenHarness<PopView> screen_;
 
   public:
-    explicit PopScreen(const pop::Content& content = {}) {
-        context_.useStage(t.runtime());
-        context_.setContent(pop::contentFile(content));
-        context_.setCurrentView("popView");
-        view = std::make_shared<PopView>();
-        for (const char* type : {PopView::START_CLICK, PopView::GAME_OVER, PopView::HOME_CLICK})
-            view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
-        t.stage().addChild(view);
+    explicit PopScreen(const pop::Content& content = {})
+        : screen_({}, pop::contentFile(content), "popView",
+                  {PopView::START_CLICK, PopView::GAME_OVER, PopView::HOME_CLICK}) {
+        screen_.show();
         t.advance(100);
     }
-    ~PopScreen() { view.reset(); }
 
     void tapObject(const rt::DisplayObject& object) {
         rt::Rect b = object.getBounds(&t.stage());
@@ -69,9 +64,9 @@ class PopScreen {
     }
     static std::string gunText(const Gun& gun) { return gun.txtBox ? gun.txtBox->txt->text() : "<none>"; }
 
-    TestRuntime t;
-    std::shared_ptr<PopView> view;
-    std::vector<std::string> dispatched;
+    TestRuntime& t = screen_.runtime();
+    std::shared_ptr<PopView>& view = screen_.view;
+    std::vector<std::string>& dispatched = screen_.dispatched;
 };
 
 // Every letter comes once before any returns; returning letters come back in the order in which

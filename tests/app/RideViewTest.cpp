@@ -20,8 +20,8 @@
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "support/AppContext.h"
 #include "support/RideAppDir.h"
+#include "support/ScreenHarness.h"
 #include "support/TestRuntime.h"
 
 // The ride screen in-process over the ride fixture (letters A to J; A has two pictured words, B is
@@ -44,25 +44,16 @@ rt::Point centre(const rt::DisplayObject& object, const rt::Stage& stage) {
 }
 
 class RideScreen {
-    AppContext context_;  // first, so that it goes after the screen and its runtime
+    RideAppDir app_;
+    ScreenHarness<RideView> screen_;
 
   public:
     // `missingPicture`: a picture of the content file that is renamed to one that does not exist.
     explicit RideScreen(const std::string& rideFile = "ride.xml", const std::string& missingPicture = "")
-        : app_(rideFile), runtime_(options(app_)) {
-        context_.useStage(runtime_.runtime());
-        std::string content = readFile(app_.contentPath());
-        if (!missingPicture.empty()) {
-            for (auto at = content.find(missingPicture); at != std::string::npos;
-                 at = content.find(missingPicture))
-                content.replace(at, missingPicture.size(), "Pics/missing.png");
-        }
-        context_.setContent(content);
-        context_.setCurrentView("rideView");
-        view = std::make_shared<RideView>();
-        for (const char* type : {RideView::HOME_CLICK, RideView::START_CLICK, RideView::GAME_OVER})
-            view->addEventListener(type, [this](rt::Event& e) { dispatched.push_back(e.type()); });
-        runtime_.stage().addChild(view);
+        : app_(rideFile),
+          screen_(options(app_), content(app_, missingPicture), "rideView",
+                  {RideView::HOME_CLICK, RideView::START_CLICK, RideView::GAME_OVER}) {
+        screen_.show();
     }
 
     TestRuntime& rt() { return runtime_; }
@@ -104,8 +95,8 @@ class RideScreen {
         return static_cast<std::size_t>(std::count(all.begin(), all.end(), path));
     }
 
-    std::shared_ptr<RideView> view;
-    std::vector<std::string> dispatched;
+    std::shared_ptr<RideView>& view = screen_.view;
+    std::vector<std::string>& dispatched = screen_.dispatched;
 
   private:
     static TestRuntime::Options options(const RideAppDir& app) {
@@ -114,8 +105,16 @@ class RideScreen {
         o.seed = 5;
         return o;
     }
-    RideAppDir app_;
-    TestRuntime runtime_;
+    static std::string content(const RideAppDir& app, const std::string& missingPicture) {
+        std::string content = readFile(app.contentPath());
+        if (!missingPicture.empty()) {
+            for (auto at = content.find(missingPicture); at != std::string::npos;
+                 at = content.find(missingPicture))
+                content.replace(at, missingPicture.size(), "Pics/missing.png");
+        }
+        return content;
+    }
+    TestRuntime& runtime_ = screen_.runtime();
 };
 
 class RideViewTest : public ::testing::Test {

@@ -56,7 +56,11 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     b.device = options_.device;
     b.seed = options_.seed;
     b.renderFrames = options_.renderFrames;
-    b.sink = [this](const std::string& line) { lines_.push_back(line); };
+    if (options_.keepLines) {
+        b.sink = [this](const std::string& line) { lines_.push_back(line); };
+    } else {
+        b.sink = [](const std::string&) {};
+    }
     backend_ = std::make_unique<rt::HeadlessBackend>(std::move(b));
     const rt::AppDescription& app = options_.app ? *options_.app : defaultApp ? *defaultApp : plainApp();
     runtime_ = std::make_unique<rt::Runtime>(*backend_, options_.stageWidth, options_.stageHeight, app);

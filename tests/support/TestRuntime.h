@@ -31,6 +31,7 @@ class TestRuntime {
         rt::DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
         std::uint64_t seed = 1;
         bool renderFrames = false;  // draw changed frames offscreen (rasterizes drawings)
+        bool keepLines = true;      // false: output lines are dropped (a benchmark's long runs)
         // The app whose fonts the texts name; null: the test program's (setDefaultApp).
         const rt::AppDescription* app = nullptr;
     };
