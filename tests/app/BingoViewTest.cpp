@@ -678,6 +678,29 @@ TEST_F(BingoViewTest, BoardLaysOutFourColouredBoxesWithTheCentrePictureOverTheGa
     EXPECT_DOUBLE_EQ(s.view->monsters->y(), 950);
 }
 
+// The letter to match (the letter pictures carry wide empty margins) is shown large, above the top
+// row of boxes and below the stars, so that it reads as no box's answer; its speaker beside it.
+TEST_F(BingoViewTest, TheLetterToMatchIsShownLargeAboveTheBoxes) {
+    BingoAppDir::Question q;
+    q.display = "#Letter.ImageUrl#";
+    q.optionDisplay = "#Word.ImageUrl#";
+    BingoScreen s({.bingo = BingoAppDir::bingo({q})});
+    s.start();
+    s.rt().advance(1200);
+    auto& centre = *s.view->bingoCenterIcon;
+    const rt::Rect shown = centre.getBounds(&s.rt().stage());
+    const double topRow = 1000 - 2 * 297 - 80;
+    // The letter fills the middle three fifths of its picture's height.
+    EXPECT_GE(shown.w, 300) << "the letter is drawn large";
+    EXPECT_LE(shown.y + 0.8 * shown.h, topRow) << "clear of the boxes";
+    EXPECT_GE(shown.y + 0.2 * shown.h, s.view->stars->y() + 34) << "below the stars";
+    EXPECT_NEAR(shown.x + shown.w / 2, 300, 5) << "centred";
+    const rt::Rect speaker = s.view->centerVolIcon->getBounds(&s.rt().stage());
+    EXPECT_TRUE(s.view->centerVolIcon->visible());
+    EXPECT_LE(speaker.y + speaker.h, topRow);
+    EXPECT_GT(speaker.x, 300) << "beside the letter, to its right";
+}
+
 // ---- intro ---------------------------------------------------------------------------------------
 
 TEST_F(BingoViewTest, IntroEndsInLoopMusicAndAPulsingStartUnlessHelpCameFirst) {

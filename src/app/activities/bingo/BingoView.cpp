@@ -33,6 +33,9 @@ constexpr const char* questionMark = "BingoImages/QuestionMark.png";
 constexpr double questionChangeMs = 1000;
 constexpr double speakerIconMs = 1001;
 constexpr double bottomMargin = 60;
+// The letter to match: its picture's box, and the row of stars above the band it is shown in.
+constexpr double letterSide = 330;
+constexpr double starsHeight = 34;
 void log(const std::string& line) {
     rt::Runtime::get().log(line);
 }
@@ -292,6 +295,7 @@ void BingoView::loadBingoQues() {
     const bool hasDisplay = static_cast<bool>(q.child("Display"));
     const std::string display = Model::text(q, "Display");
     centreWordShown_ = display == wordImage;
+    centreLetterShown_ = display == letterImage;
     std::string picture;
     if (centreWordShown_) {
         const auto words = Model::children(letter_.child("Words"), "Word");
@@ -318,7 +322,8 @@ void BingoView::loadBingoQues() {
     } else if (containsAfterFirst(picture, "QuestionMark")) {
         bingoCenterIcon->addImage(questionMark, "center middle fadeIn", "", 10);
     } else {
-        const double side = Device::Width / 4;
+        // The letter pictures carry wide empty margins: the letter to match gets a large box.
+        const double side = centreLetterShown_ ? letterSide : Device::Width / 4;
         bingoCenterIcon->addImage(picture, "center middle fadeIn", "", 10, side, side);
     }
 
@@ -347,10 +352,21 @@ void BingoView::placeCentre() {
         picture->setScaleX(sx);
         picture->setScaleY(sy);
     }
-    bingoCenterIcon->setX((W - width) / 2 - 35);
-    bingoCenterIcon->setY(bottomRow - 10 - height);
-    centerVolIcon->setX(W / 4 + 10);
-    centerVolIcon->setY(W / 8 - 10);
+    if (centreLetterShown_) {
+        // Above the boxes, in the band below the stars, so that it reads as no box's answer; the
+        // speaker beside the letter, inside the picture's right margin.
+        const double topRow = bottomRow - mxH - boxGap;
+        const double bandTop = stars->y() + starsHeight;
+        bingoCenterIcon->setX((W - width) / 2);
+        bingoCenterIcon->setY((bandTop + topRow - height) / 2);
+        centerVolIcon->setX(width * 0.76);
+        centerVolIcon->setY((height - centerVolIcon->height()) / 2);
+    } else {
+        bingoCenterIcon->setX((W - width) / 2 - 35);
+        bingoCenterIcon->setY(bottomRow - 10 - height);
+        centerVolIcon->setX(W / 4 + 10);
+        centerVolIcon->setY(W / 8 - 10);
+    }
     cancelTimer(iconTimer_);
     iconTimer_ = after(speakerIconMs, [this] {
         iconTimer_ = 0;

@@ -121,8 +121,9 @@ class BingoView : public Screen {
 
     BingoScript script_;
     std::shared_ptr<Service> bingoService_;
-    pugi::xml_node letter_;         // the correct letter's record
-    bool centreWordShown_ = false;  // the centre shows a word picture of the correct letter
+    pugi::xml_node letter_;           // the correct letter's record
+    bool centreWordShown_ = false;    // the centre shows a word picture of the correct letter
+    bool centreLetterShown_ = false;  // the centre shows the letter to match, above the boxes
     bool boardReady_ = false;
     bool closed_ = false;
     rt::ListenerId introEnd_ = 0;
