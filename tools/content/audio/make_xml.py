@@ -15,7 +15,9 @@ from common.tables import CONTENT, menu, pages, rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORDS_TSV = os.path.join(CONTENT, "words.tsv")
-RIDE_FIRST_LETTERS = [1, 6, 11, 16, 21, 22]
+# Six sets of five cover the 26 letters, so four letters come twice; one at each of four set
+# boundaries (E, I, R, V) rather than a run like V, W, X, Y played twice in a row.
+RIDE_FIRST_LETTERS = [1, 5, 9, 14, 18, 22]
 
 
 def data_xml():
