@@ -13,6 +13,7 @@
 #include "app/activities/popping/PopView.h"
 #include "app/library/AlertNoBtn.h"
 #include "app/library/AlertYesBtn.h"
+#include "app/library/AppLogo.h"
 #include "app/library/CloseBtn.h"
 #include "app/library/HelpButton.h"
 #include "app/library/VolumeToggleButton.h"
@@ -256,6 +257,9 @@ TEST(PopView, AGameLaysOutGunsAtTheRightAndBalloonsBelowTheScreenWithMatchingLet
             slots.insert(static_cast<int>(below / 400));
             // Text mode: the balloon names the letter its gun carries.
             EXPECT_EQ(balloon.txt->text(), PopScreen::gunText(gun));
+            // A gun draws its miss over the balloon it struck, so every gun lies above the balloons.
+            for (const auto& other : s.view->balloons)
+                EXPECT_GT(s.view->getChildIndex(&gun), s.view->getChildIndex(other.get())) << n;
         }
         EXPECT_EQ(static_cast<int>(colours.size()), guns) << "each gun its own colour";
         EXPECT_EQ(static_cast<int>(slots.size()), guns);
@@ -330,6 +334,8 @@ TEST(PopView, TheResultShowsTheBannerOnTheCardAndReplayRunsAWholeNewGame) {
     s.t.advance(2100);
     EXPECT_EQ(s.count(PopView::GAME_OVER), 1);
     ASSERT_TRUE(s.view->banner);
+    EXPECT_GT(s.view->getChildIndex(s.view->appLogo.get()), s.view->getChildIndex(s.view->gameBg.get()))
+        << "the card covers the logo's ribbon";
     s.t.advance(1500);
     rt::Rect b = s.view->banner->getBounds(&s.t.stage());
     EXPECT_GE(b.x, 30);

@@ -128,6 +128,9 @@ void PopView::initGame() {
 
     generateGuns();
     generateballoons();
+    // A miss is drawn by its gun over the balloon it struck: the guns go above the balloons.
+    if (!balloons.empty())
+        for (const auto& gun : guns) setChildIndex(gun.get(), getChildIndex(balloons.back().get()));
     dispatchEvent(START_CLICK);
 }
 
@@ -215,6 +218,10 @@ void PopView::showResult() {
     }
     gameBg->timer->stopTimer();
     gameBg->gotoAndStop(PopBoard::result);
+    // The result card reaches up under the logo: the logo and its ribbon stay on top of it (and
+    // under anything opened above the board since).
+    if (getChildIndex(appLogo.get()) < getChildIndex(gameBg.get()))
+        setChildIndex(appLogo.get(), getChildIndex(gameBg.get()));
 
     if (banner) removeChild(banner.get());
     banner = std::make_shared<ObjectBox>();
