@@ -23,6 +23,7 @@
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/icons/ObjectBox.h"
+#include "runtime/display/Drawing.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -592,6 +593,17 @@ TEST_F(BingoViewTest, FeedbackNumbersStarsMonstersAndTheResultFollowTheCounts) {
         EXPECT_GT(s.view->getChildIndex(s.view->monsters.get()),
                   s.view->getChildIndex(s.view->gameOverScreen.get()));
         EXPECT_EQ(s.view->corrected + s.view->incorrected, std::min(c.questions, 15));
+
+        // The card says what the voice says: the trophy and "WELL DONE!" only for the high tiers.
+        const std::string tier = c.result.front().substr(7, c.result.front().find('_') - 7);
+        const char* card = tier == "ResultScoreLow"      ? "BingoGameOver_panel_low.svg"
+                           : tier == "ResultScoreMedium" ? "BingoGameOver_panel_medium.svg"
+                                                         : "BingoGameOver_panel.svg";
+        auto panel = std::dynamic_pointer_cast<rt::Drawing>(s.view->gameOverScreen->getChildAt(0));
+        ASSERT_TRUE(panel && panel->document()) << c.plan;
+        EXPECT_EQ(panel->document(),
+                  rt::Drawing::fromLibrary(std::string("Assets/Library/") + card)->document())
+            << c.plan << ": not " << card;
     }
 }
 

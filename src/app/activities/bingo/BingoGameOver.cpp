@@ -18,9 +18,13 @@ std::shared_ptr<rt::Clip> button(const std::string& name, double x) {
 
 }  // namespace
 
-BingoGameOver::BingoGameOver() {
-    // The panel covers the board, so nothing beneath it takes a tap.
-    addChild(rt::Drawing::fromLibrary("Assets/Library/BingoGameOver_panel.svg"));
+BingoGameOver::BingoGameOver(const std::string& tier) {
+    // The panel covers the board, so nothing beneath it takes a tap. Its card says what the voice
+    // says: no trophy for a game with few or no right answers.
+    const char* card = tier == "ResultScoreLow"      ? "BingoGameOver_panel_low.svg"
+                       : tier == "ResultScoreMedium" ? "BingoGameOver_panel_medium.svg"
+                                                     : "BingoGameOver_panel.svg";
+    addChild(rt::Drawing::fromLibrary(std::string("Assets/Library/") + card));
     replayBtn = button("replayBtn", 75);
     reLearnBtn = button("reLearnBtn", 235);
     exitBtn = button("exitBtn", 395);

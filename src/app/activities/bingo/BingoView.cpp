@@ -541,7 +541,8 @@ void BingoView::gameOver() {
     bingoCenterIcon->removeImage();
     cancelTimer(iconTimer_);
     removeGameOver();
-    gameOverScreen = std::make_shared<BingoGameOver>();
+    const std::string tier = BingoScript::tierFor(corrected);
+    gameOverScreen = std::make_shared<BingoGameOver>(tier);
     gameOverScreen->setName("gameOverScreen");
     addChild(gameOverScreen);
     centerVolIcon->setVisible(false);
@@ -561,7 +562,7 @@ void BingoView::gameOver() {
     gameOverScreen->exitBtn->addEventListener(rt::Event::CLICK,
                                               guard([this](rt::Event&) { closeHandler(); }));
 
-    const std::string result = resultList(BingoScript::tierFor(corrected), corrected);
+    const std::string result = resultList(tier, corrected);
     if (!result.empty()) snd->playSound(result);
 }
 

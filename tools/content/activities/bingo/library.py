@@ -186,20 +186,32 @@ drawn from `Monsters_monster_{{(k mod 5) + 1}}.svg` ({STAR} x {STAR}), so the fi
 Registration point top-left; frame n is {STAR_PITCH} x n - 2 wide, {STAR} tall.""")
 
 
+# The game-over card of each result tier: its title and the picture under it (Twemoji), from the
+# trophy of a high score down to a sun for a game without a right answer.
+GAME_OVER_CARDS = [
+    ("BingoGameOver_panel.svg", "WELL DONE!", "1f3c6",
+     "the game-over screen: trophy, a strip for stars and monsters, button captions (Twemoji 1f3c6, 2728)"),
+    ("BingoGameOver_panel_medium.svg", "GOOD JOB!", "2b50",
+     "the game-over screen of 1 to 5 right answers: a star instead of the trophy (Twemoji 2b50, 2728)"),
+    ("BingoGameOver_panel_low.svg", "GOOD TRY!", "2600",
+     "the game-over screen without a right answer: a sun instead of the trophy (Twemoji 2600, 2728)"),
+]
+
+
 def bingo_game_over():
     w, h = 600, 1000
-    out = [f'<rect width="{w}" height="{h}" fill="#1B2A4A" opacity="0.45"/>',
-           card(24, 96, 552, 560),
-           emoji("1f3c6", 236, 150, 128),
-           ribbon(300, 112, 330, 60, PURPLE, "WELL DONE!", 32),
-           rrect(40, 290, 520, 106, 22, WHITE, ' opacity="0.85"'),
-           rrect(40, 290, 520, 106, 22, "none", f' stroke="{darken(CREAM, 0.85)}" stroke-width="3" stroke-dasharray="10 8"')]
-    for x, y, s in [(70, 190, 36), (520, 200, 30), (100, 250, 22), (496, 150, 22)]:
-        out.append(emoji("2728", x - s / 2, y - s / 2, s))
-    for i, cap in enumerate(["PLAY AGAIN", "LEARN", "EXIT"]):
-        out.append(text(cap, 22, 75 + GO_BTN / 2 + i * 160, 590, INK))
-    piece("BingoGameOver", "BingoGameOver_panel.svg", w, h, "".join(out),
-          "the game-over screen: trophy, a strip for stars and monsters, button captions (Twemoji 1f3c6, 2728)")
+    for name, title, picture, what in GAME_OVER_CARDS:
+        out = [f'<rect width="{w}" height="{h}" fill="#1B2A4A" opacity="0.45"/>',
+               card(24, 96, 552, 560),
+               emoji(picture, 236, 150, 128),
+               ribbon(300, 112, 330, 60, PURPLE, title, 32),
+               rrect(40, 290, 520, 106, 22, WHITE, ' opacity="0.85"'),
+               rrect(40, 290, 520, 106, 22, "none", f' stroke="{darken(CREAM, 0.85)}" stroke-width="3" stroke-dasharray="10 8"')]
+        for x, y, s in [(70, 190, 36), (520, 200, 30), (100, 250, 22), (496, 150, 22)]:
+            out.append(emoji("2728", x - s / 2, y - s / 2, s))
+        for i, cap in enumerate(["PLAY AGAIN", "LEARN", "EXIT"]):
+            out.append(text(cap, 22, 75 + GO_BTN / 2 + i * 160, 590, INK))
+        piece("BingoGameOver", name, w, h, "".join(out), what)
     piece("BingoGameOver", "BingoGameOver_replayBtn.svg", GO_BTN, GO_BTN,
           round_button(GO_BTN, GREEN, g_replay, 0.54), "`replayBtn`: play again")
     piece("BingoGameOver", "BingoGameOver_reLearnBtn.svg", GO_BTN, GO_BTN,
@@ -208,13 +220,14 @@ def bingo_game_over():
           round_button(GO_BTN, RED, g_exit, 0.5), "`exitBtn`: leave")
     note("BingoGameOver", f"""
 `BingoGameOver`, {w} x {h}, registration point top-left, added at (0, 0) above everything. The art
-dims the board (45% navy) and holds a card (24, 96, 552, 560) with the trophy and the title ribbon
-drawn in. The strip (40, 290, 520, 106) stays clear for the screen's `Stars` (y = 300) and `Monsters`
+dims the board (45% navy) and holds a card (24, 96, 552, 560) with the title ribbon and its picture
+drawn in: the trophy for 6 or more right answers, `BingoGameOver_panel_medium.svg` for 1 to 5,
+`BingoGameOver_panel_low.svg` for none. The strip (40, 290, 520, 106) stays clear for the screen's `Stars` (y = 300) and `Monsters`
 (y = 350), both centred horizontally.
 
 | Child | Art | Position | Size |
 |---|---|---|---|
-| panel art | `BingoGameOver_panel.svg` | (0, 0) | {w} x {h} |
+| panel art | `BingoGameOver_panel.svg` (or `_medium`, `_low`) | (0, 0) | {w} x {h} |
 | `replayBtn` | `BingoGameOver_replayBtn.svg` | (75, 430) | {GO_BTN} x {GO_BTN} |
 | `reLearnBtn` | `BingoGameOver_reLearnBtn.svg` | (235, 430) | {GO_BTN} x {GO_BTN} |
 | `exitBtn` | `BingoGameOver_exitBtn.svg` | (395, 430) | {GO_BTN} x {GO_BTN} |
