@@ -44,6 +44,7 @@ bench: setup
 	bash bench/screens_cpu.sh build/bench/abcplay build/bench/bench/abcplay-copy-floor
 	bash bench/wakeups.sh build/bench/abcplay
 	bash bench/start_time.sh build/bench/abcplay
+	bash bench/window_memory.sh build/bench/abcplay
 
 content:
 	bash tools/content/make-all.sh
