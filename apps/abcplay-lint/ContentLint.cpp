@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "BuildInfo.h"
+#include "app/activities/tracing/StrokeFile.h"
+#include "app/activities/tracing/TracingActivity.h"
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
 #include "app/shell/ScreenKinds.h"
@@ -197,6 +199,71 @@ void ContentLint::checkData() {
     checkPages(root);
     checkLetters(root);
     checkGameSettings(root);
+    checkStrokes(root);
+}
+
+// The tracing strokes, when the pack has them: every letter in the games has a form for each
+// character of its name, and every stroke runs inside its form's outline.
+void ContentLint::checkStrokes(const pugi::xml_node& root) {
+    const std::string file = text(root, tracingStrokesElement);
+    const auto entries = static_cast<int>(root.child("Menu").select_nodes("MenuItem").size());
+    if (!root.child(tracingStrokesElement)) {
+        if (entries >= tracingActivity().menuId)
+            report(dataFile, "Menu",
+                   "the menu offers tracing, but no " + std::string(tracingStrokesElement) +
+                       " names its strokes");
+        return;
+    }
+    if (file.empty()) {
+        report(dataFile, tracingStrokesElement, "names no file");
+        return;
+    }
+    if (fs::path(file).is_absolute() || file.find("..") != std::string::npos) {
+        report(dataFile, tracingStrokesElement, "\"" + file + "\" leads out of the app folder");
+        return;
+    }
+    std::ifstream in(fs::path(appDir_) / file, std::ios::binary);
+    if (!in) {
+        report(file, "(file)", "file not found");
+        return;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::vector<std::string> problems;
+    const auto strokes = StrokeFile::parse(buf.str(), problems);
+    for (const std::string& problem : problems) report(file, "Strokes", problem);
+    if (!strokes) return;
+    // Drawn paths and outlines are both flattened; this much slack covers the difference.
+    const double tolerance = strokes->em * 0.005, step = strokes->em * 0.004;
+    for (const LetterForm& form : strokes->forms) {
+        const std::string where = "Form '" + form.character + "'";
+        const auto contours = StrokeFile::contours(form.outline);
+        if (contours.empty()) {
+            report(file, where, "no outline (or one that does not read)");
+            continue;
+        }
+        for (std::size_t i = 0; i < form.strokes.size(); ++i) {
+            const StrokePath& path = form.strokes[i];
+            int outside = 0;
+            for (double s = 0; s <= path.length() + step / 2; s += step)
+                outside += !StrokeFile::inside(contours, path.pointAt(s), tolerance);
+            if (outside > 0)
+                report(file, where + " stroke " + std::to_string(i + 1),
+                       std::to_string(outside) + " points outside the letter's outline");
+        }
+    }
+    for (std::size_t i = 0; i < letters_.size(); ++i) {
+        if (std::string(letters_[i].attribute("EligibleForGame").value()) == "0") continue;
+        const std::string name = text(letters_[i], "Name");
+        for (std::size_t at = 0; at < name.size();) {
+            std::size_t n = 1;
+            while (at + n < name.size() && (static_cast<unsigned char>(name[at + n]) & 0xc0) == 0x80) ++n;
+            const std::string character = name.substr(at, n);
+            at += n;
+            if (!strokes->form(character))
+                report(file, indexed("AlphabetDataRoot/Letter", i), "no strokes for '" + character + "'");
+        }
+    }
 }
 
 void ContentLint::checkPages(const pugi::xml_node& root) {
@@ -215,7 +282,12 @@ void ContentLint::checkPages(const pugi::xml_node& root) {
             }
         }
     }
-    for (const auto& name : allPageAssets(screenKinds()))
+    // A pack plays the shell's assets and those of each activity its menu offers.
+    const auto entries = static_cast<int>(root.child("Menu").select_nodes("MenuItem").size());
+    ScreenKinds offered;
+    for (const auto& kind : screenKinds())
+        if (kind.menuId <= entries) offered.push_back(kind);
+    for (const auto& name : allPageAssets(offered))
         if (!defined.count(name))
             report(dataFile, std::string("Asset \"") + name + "\"", "page asset not defined");
     for (auto stray : data_.select_nodes("//Asset")) {

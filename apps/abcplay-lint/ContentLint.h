@@ -31,6 +31,7 @@ class ContentLint {
     void checkRide();
     void checkLibrary();
     void checkLinks(const std::string& relative, int depth);
+    void checkStrokes(const pugi::xml_node& root);
 
     bool load(const std::string& relative, pugi::xml_document& doc);
     void report(const std::string& file, const std::string& element, const std::string& message);

@@ -101,15 +101,15 @@ TEST(ShellTest, MenuChildrenStackInOrderAndEntriesTakeTheirIds) {
     const auto& kids = shell.main->children();
     ASSERT_GE(kids.size(), 9u);
     auto boxes = shell.menuBoxes();
-    ASSERT_EQ(boxes.size(), 5u);
-    // Lowest first: ids 5, 4, 3, 2, 1 from the bottom up, 15 between boxes.
+    ASSERT_EQ(boxes.size(), 6u);
+    // Lowest first: ids 6, 5, 4, 3, 2, 1 from the bottom up, 15 between boxes.
     for (std::size_t k = 0; k < boxes.size(); ++k) {
-        EXPECT_DOUBLE_EQ(boxes[k]->id, 5.0 - k);
+        EXPECT_DOUBLE_EQ(boxes[k]->id, 6.0 - k);
         EXPECT_DOUBLE_EQ(boxes[k]->y(), 1000 - (boxes[k]->height() + 15) * (k + 1) - 40);
         EXPECT_FALSE(boxes[k]->mouseChildren());
     }
-    EXPECT_EQ(boxes[4]->txt->text(), "Learn Letters");
-    EXPECT_EQ(boxes[4]->txt->backgroundColor(), 0xe51b86u);
+    EXPECT_EQ(boxes[5]->txt->text(), "Learn Letters");
+    EXPECT_EQ(boxes[5]->txt->backgroundColor(), 0xe51b86u);
     // Tiler, logo, title, bar, then the entries.
     EXPECT_LT(shell.main->getChildIndex(shell.childrenOf<MenuBar>()[0].get()),
               shell.main->getChildIndex(boxes[0].get()));

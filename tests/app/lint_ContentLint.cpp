@@ -117,3 +117,54 @@ TEST(ContentLint, LinksLeadingOutOfThePackAreFaults) {
     fs::remove_all(own);
     EXPECT_TRUE(reported(elsewhere, "(link)", "Link leads out of the pack"));
 }
+
+// Tracing strokes: each letter in the games has its forms, and each stroke is there and runs inside
+// its form's outline. A pack whose menu offers tracing must name its strokes.
+TEST(ContentLint, TracingStrokesCoverTheLettersAndStayInsideTheirOutlines) {
+    fs::path dir = fs::temp_directory_path() / ("lint-strokes-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Assets/xml");
+    const std::string letters =
+        "<AlphabetDataRoot>"
+        "<Letter id=\"1\" EligibleForGame=\"1\"><Name>Aa</Name></Letter>"
+        "<Letter id=\"2\" EligibleForGame=\"1\"><Name>Bb</Name></Letter>"
+        "</AlphabetDataRoot>";
+    const std::string square = "<Outline d=\"M 0 0 L 100 0 L 100 100 L 0 100 Z\"/>";
+    std::ofstream(dir / "Assets/xml/strokes.xml")
+        << "<Strokes em=\"100\">"
+           "<Form char=\"A\">" +
+               square +
+               "<Stroke d=\"M 50 10 L 50 90\"/><Stroke d=\"M 50 50 Q 120 50 150 50\"/></Form>"
+               "<Form char=\"a\">" +
+               square +
+               "</Form>"
+               "<Form char=\"B\">" +
+               square +
+               "<Stroke d=\"M 10 10 L 10 10\"/></Form>"
+               "</Strokes>";
+    auto lintWith = [&](const std::string& extra, int menuEntries) {
+        std::string menu = "<Menu>";
+        for (int i = 0; i < menuEntries; ++i)
+            menu += "<MenuItem><Name bgColor=\"#ff0000\">x</Name></MenuItem>";
+        std::ofstream(dir / "Assets/xml/data.xml")
+            << "<App><Language>English</Language>" + extra + menu + "</Menu>" + letters + "</App>";
+        return ContentLint(dir.string()).run();
+    };
+    auto problems = lintWith("<TracingStrokes>Assets/xml/strokes.xml</TracingStrokes>", 5);
+    EXPECT_FALSE(reported(problems, "Form 'A' stroke 1", ""));
+    EXPECT_TRUE(reported(problems, "Form 'A' stroke 2", "points outside the letter's outline"));
+    EXPECT_TRUE(reported(problems, "Strokes", "form 'a' has no stroke"));
+    EXPECT_TRUE(reported(problems, "Strokes", "form 'B' stroke 1: has no length"));
+    EXPECT_TRUE(reported(problems, "Letter[1]", "no strokes for 'a'"));
+    EXPECT_TRUE(reported(problems, "Letter[2]", "no strokes for 'b'"));
+    EXPECT_FALSE(reported(problems, "Letter[1]", "no strokes for 'A'"));
+    // The page assets of tracing are asked for once the menu offers it.
+    EXPECT_TRUE(reported(problems, "Asset \"TracingInstructions\"", "page asset not defined"));
+
+    EXPECT_TRUE(reported(lintWith("<TracingStrokes>Assets/xml/none.xml</TracingStrokes>", 5), "(file)",
+                         "file not found"));
+    EXPECT_TRUE(reported(lintWith("", 5), "Menu", "no TracingStrokes"));
+    const auto fourEntries = lintWith("", 4);
+    EXPECT_FALSE(reported(fourEntries, "Menu", "no TracingStrokes"));
+    EXPECT_FALSE(reported(fourEntries, "Asset \"TracingInstructions\"", ""));
+    fs::remove_all(dir);
+}

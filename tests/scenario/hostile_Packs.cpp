@@ -115,9 +115,9 @@ std::string nested(int depth, const std::string& tag) {
     return out;
 }
 
-// Until the menu is up, then its fifth entry, which opens nothing and says so: proof that the
+// Until the menu is up, then its sixth entry, which opens nothing and says so: proof that the
 // menu was built.
-const std::string toTheMenu = "wait 3000\ntap menu_5\nwait 200\nquit\n";
+const std::string toTheMenu = "wait 3000\ntap menu_6\nwait 200\nquit\n";
 // The menu, then the letter grid, which shows every letter.
 const std::string toTheGrid = "wait 3000\ntap menu_1\nwait 3000\nquit\n";
 const char* menuBuilt = "log menu id not found";
@@ -278,7 +278,7 @@ TEST(HostilePacks, EachRunsToTheMenuOrItsClearStopWithItsLine) {
              p.edit("<Menu>", "<Menu>" + items);
          },
          toTheMenu,
-         {"log content: 19989 menu entries beyond the first 16 are left out"}},
+         {"log content: 19990 menu entries beyond the first 16 are left out"}},
         {"a more-apps list of 20000 apps",
          [](const Pack& p) {
              std::string apps;

@@ -121,6 +121,6 @@ TEST(ShellInfoPanel, AfterThePanelClosesTheBarIsBackBelowTheEntriesAndTheLowestT
     ASSERT_EQ(run.exitCode, 0) << run.text();
     int bar = run.indexOf("tree     menuBar ");
     ASSERT_GE(bar, 0) << run.text();
-    EXPECT_LT(bar, run.indexOf("tree     menu_5 ")) << "drawn under the entries again: " << run.text();
+    EXPECT_LT(bar, run.indexOf("tree     menu_6 ")) << "drawn under the entries again: " << run.text();
     EXPECT_TRUE(run.has("log menu id not found")) << run.text();
 }

@@ -57,8 +57,8 @@ TEST(ShellMainMenu, SplashPlaysTheLaunchMusicThenTheMenuLoopsItsMusicAtHalfVolum
     EXPECT_FALSE(run.has("log track:  ")) << run.text();
     EXPECT_EQ(run.matching("log track: Image not found").size(), 0u) << run.text();
 
-    // The menu: logo at the top centre, title centred, five entries, the lowest 55 above the bottom.
-    auto lowest = boundsOf(treeLine(run, "menu_5"));
+    // The menu: logo at the top centre, title centred, six entries, the lowest 55 above the bottom.
+    auto lowest = boundsOf(treeLine(run, "menu_6"));
     auto highest = boundsOf(treeLine(run, "menu_1"));
     ASSERT_EQ(lowest.size(), 4u);
     ASSERT_EQ(highest.size(), 4u);
@@ -71,8 +71,8 @@ TEST(ShellMainMenu, SplashPlaysTheLaunchMusicThenTheMenuLoopsItsMusicAtHalfVolum
     EXPECT_NE(run.lines.at(first + 1).find("text=\"Learn Letters\""), std::string::npos) << run.text();
 }
 
-TEST(ShellMainMenu, AFifthEntryStopsTheMusicAndOpensNothing) {
-    auto run = DriverRun::run(app("english"), "wait 1500\ntap menu_5\nwait 100\ntree\n");
+TEST(ShellMainMenu, AnEntryTheTableDoesNotKnowStopsTheMusicAndOpensNothing) {
+    auto run = DriverRun::run(app("english"), "wait 1500\ntap menu_6\nwait 100\ntree\n");
     ASSERT_EQ(run.exitCode, 0) << run.text();
     int stop = run.indexOf("sound stop channel=2");
     int notFound = run.indexOf("log menu id not found");
@@ -80,7 +80,7 @@ TEST(ShellMainMenu, AFifthEntryStopsTheMusicAndOpensNothing) {
     ASSERT_GT(notFound, stop) << run.text();
     EXPECT_EQ(run.matching("log menu id not found").size(), 1u);
     // Nothing opened over the menu: the entries are still the shell's top children.
-    EXPECT_FALSE(treeLine(run, "menu_5").empty());
+    EXPECT_FALSE(treeLine(run, "menu_6").empty());
     EXPECT_FALSE(run.has("tree     - BingoView")) << run.text();
 }
 

@@ -6,13 +6,11 @@
 #include "app/activities/letters/LettersActivity.h"
 #include "app/activities/popping/PoppingActivity.h"
 #include "app/activities/ride/RideActivity.h"
+#include "app/activities/tracing/TracingActivity.h"
 
 const ScreenKinds& screenKinds() {
     static const ScreenKinds kinds = {
-        lettersActivity(),
-        bingoActivity(),
-        poppingActivity(),
-        rideActivity(),
+        lettersActivity(), bingoActivity(), poppingActivity(), rideActivity(), tracingActivity(),
     };
     return kinds;
 }

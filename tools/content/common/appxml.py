@@ -21,9 +21,10 @@ def audio(path, text):
     return el("Audio", path, text=text)
 
 
-def data_head(language, comment, page_rows, menu):
+def data_head(language, comment, page_rows, menu, elements=()):
     """The lines of data.xml up to and with <AlphabetDataRoot>: `page_rows` are (group, page, name,
-    source, path, text) rows of the pages' assets, `menu` (label, colour) pairs."""
+    source, path, text) rows of the pages' assets, `menu` (label, colour) pairs, `elements` (name,
+    text) pairs of the activities' own elements."""
     groups = []
     for group, page_name, name, source, path, text in page_rows:
         if not groups or groups[-1][0] != group:
@@ -40,8 +41,9 @@ def data_head(language, comment, page_rows, menu):
     o += ["  " + el(s, "AppImages/slash.jpg") for s in SPLASH]
     o += ["  " + el("AppBackgroundImage", "AppImages/AppBg.jpg"),
           "  " + el("AppTitleImage", "AppImages/AppTitle.png"),
-          "  " + el("LaunchAudio", "Music/launch.mp3"),
-          "  <Colors>"]
+          "  " + el("LaunchAudio", "Music/launch.mp3")]
+    o += ["  " + el(name, text) for name, text in elements]
+    o += ["  <Colors>"]
     o += ["    " + el("Color", c, Key=k) for k, c in COLORS]
     o += ["  </Colors>", "  <Pages>"]
     page_id = 0

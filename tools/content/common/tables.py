@@ -21,23 +21,30 @@ def activities():
     return [r[0] for r in rows(os.path.join(ACTIVITIES, "table.tsv"))]
 
 
-def activity_rows(name):
+def activity_rows(name, only=None):
     """The rows of every activity's table `name` (pages.tsv, menu.tsv, ...), one activity after the
-    other; an activity without that table adds none."""
+    other; an activity without that table adds none. `only`: these activities alone."""
     for activity in activities():
+        if only is not None and activity not in only:
+            continue
         path = os.path.join(ACTIVITIES, activity, name)
         if os.path.isfile(path):
             yield from rows(path)
 
 
-def pages():
-    """(group, page, name, source, path, text) of every page asset."""
-    return [tuple(r) for r in activity_rows("pages.tsv")]
+def pages(only=None):
+    """(group, page, name, source, path, text) of every page asset (of the activities `only`)."""
+    return [tuple(r) for r in activity_rows("pages.tsv", only)]
 
 
 def menu():
     """(label, colour) of the main menu's entries from top to bottom."""
     return [tuple(r) for r in activity_rows("menu.tsv")]
+
+
+def content_elements(only=None):
+    """(element, text) of the elements of data.xml that activities read besides their pages."""
+    return [tuple(r) for r in activity_rows("content.tsv", only)]
 
 
 def fixed_speech():

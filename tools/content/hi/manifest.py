@@ -71,11 +71,17 @@ def menu():
     return [tuple(f) for f in rows("menu.tsv")]
 
 
+def offered():
+    """The shell and the activities the Hindi menu offers: the first ones of the table, one for each
+    entry of menu.tsv (tracing has no Hindi strokes yet)."""
+    return tables.activities()[:1 + len(menu())]
+
+
 def pages():
     """(group, page, name, source, path, text) for every page asset; spoken ones in Hindi."""
     hindi = dict(rows("pages.tsv"))
     out = []
-    for group, page, name, source, path, text in tables.pages():
+    for group, page, name, source, path, text in tables.pages(offered()):
         if source == "speech":
             if name not in hindi:
                 raise SystemExit("pages.tsv: no Hindi text for %s" % name)
