@@ -46,7 +46,9 @@ bench: setup
 	bash bench/start_time.sh build/bench/abcplay
 	bash bench/window_memory.sh build/bench/abcplay
 
+# Installs what the content tools need (scripts/content-packages.txt), then regenerates the packs.
 content:
+	bash scripts/setup.sh scripts/content-packages.txt
 	bash tools/content/make-all.sh
 
 fuzz: setup
