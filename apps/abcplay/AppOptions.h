@@ -17,11 +17,19 @@ class AppOptions {
     const rt::SdlBackend::Options& options() const { return options_; }
     const std::string& error() const { return error_; }
 
-    static const char* helpText();
+    // A pack installed beside the English one, by its folder's name and its content's language.
+    struct Pack {
+        std::string name, language;
+    };
+    static std::vector<Pack> installedPacks();
+    // Lists the installed packs, so it is made afresh for each call.
+    static std::string helpText();
 
   private:
     void checkFolders();
+    bool choosePack();
 
+    std::string pack_;  // --pack NAME
     Action action_ = Action::run;
     rt::SdlBackend::Options options_;
     std::string error_;

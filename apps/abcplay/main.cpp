@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     AppOptions command(std::vector<std::string>(argv + 1, argv + argc));
     switch (command.action()) {
         case AppOptions::Action::help:
-            std::fputs(AppOptions::helpText(), stdout);
+            std::fputs(AppOptions::helpText().c_str(), stdout);
             return 0;
         case AppOptions::Action::version:
             std::printf("abcplay %s\n", rt::build::versionNumber);

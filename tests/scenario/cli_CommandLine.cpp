@@ -60,8 +60,9 @@ TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheRelease) {
         EXPECT_EQ(run.exitCode, 0) << flag;
         EXPECT_FALSE(run.terminated) << flag << " opened the app instead of leaving";
         EXPECT_EQ(run.err, "") << flag;
-        for (const char* option :
-             {"--app-dir DIR", "--data-dir DIR", "--fullscreen", "--window", "--help", "--version"})
+        // The source tree's packs are the build's installed ones.
+        for (const char* option : {"--app-dir DIR", "--pack NAME", "hi (Hindi)", "--data-dir DIR",
+                                   "--fullscreen", "--window", "--verbose", "--help", "--version"})
             EXPECT_NE(run.out.find(option), std::string::npos) << flag << " does not list " << option << ":\n"
                                                                << run.out;
     }
@@ -91,6 +92,14 @@ TEST(CommandLine, BadOptionsAndFoldersWithoutContentAreRefusedInOneLine) {
         {{"--app-dir="}, {}, {"--app-dir needs a folder"}},
         {{"--data-dir"}, {}, {"--data-dir needs a folder"}},
         {{"--fullscreen=yes"}, {}, {"--fullscreen takes no value"}},
+        {{"--verbose=1"}, {}, {"--verbose takes no value"}},
+        {{"--pack"}, {}, {"--pack needs a pack's name"}},
+        {{"--pack="}, {}, {"--pack needs a pack's name"}},
+        {{"--pack", "xx"}, {}, {"no installed pack xx", "installed: hi"}},
+        // A name, never a path out of the packs folder.
+        {{"--pack", ".."}, {}, {"no installed pack .."}},
+        {{"--pack", "../packs/hi"}, {}, {"no installed pack ../packs/hi"}},
+        {{"--pack", "hi", "--app-dir", pack}, {}, {"give one"}},
         {{"--app-dir", empty.string()}, {}, {empty.string(), "Assets/xml/data.xml"}},
         {{"--app-dir=" + (empty / "missing").string()},
          {},
@@ -121,7 +130,8 @@ TEST(CommandLine, AppDirAndDataDirAreTheOnesUsed) {
     fs::path pack = titledFixture("Fixture Pack");
     for (const char* mode : {"--window", "--fullscreen"}) {
         fs::path data = freshDir("data") / "new" / "deeper";
-        AppRun run = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string(), "--data-dir", data.string(), mode},
+        AppRun run = AppRun::run(ABCPLAY_APP,
+                                 {"--app-dir", pack.string(), "--data-dir", data.string(), mode, "--verbose"},
                                  "track: Fixture Pack", 15);
         EXPECT_TRUE(run.sawUntil) << mode << " did not start the chosen pack:\n" << run.out << run.err;
         EXPECT_TRUE(run.terminated) << mode;
@@ -130,11 +140,11 @@ TEST(CommandLine, AppDirAndDataDirAreTheOnesUsed) {
     }
     // The same through the environment, which `--app-dir` overrides.
     const std::string data = freshDir("data").string();
-    AppRun env = AppRun::run(ABCPLAY_APP, {"--data-dir", data}, "track: Fixture Pack", 15,
+    AppRun env = AppRun::run(ABCPLAY_APP, {"--data-dir", data, "--verbose"}, "track: Fixture Pack", 15,
                              {{"ABCPLAY_APP_DIR", pack.string()}});
     EXPECT_TRUE(env.sawUntil) << env.out << env.err;
     fs::path other = titledFixture("Other Pack");
-    AppRun both = AppRun::run(ABCPLAY_APP, {"--app-dir", other.string(), "--data-dir", data},
+    AppRun both = AppRun::run(ABCPLAY_APP, {"--app-dir", other.string(), "--data-dir", data, "--verbose"},
                               "track: Other Pack", 15, {{"ABCPLAY_APP_DIR", pack.string()}});
     EXPECT_TRUE(both.sawUntil) << both.out << both.err;
 }
@@ -152,9 +162,54 @@ TEST(CommandLine, PackTextsInTheLogAreEscapedLikeTheDrivers) {
                     "Sound file not found", 15);
     EXPECT_TRUE(run.sawUntil) << run.out << run.err;
     EXPECT_NE(
-        run.out.find("Sound file not found: Assets/Audios/Music/\\x1b[31mred\\nforged.mp3, ErrorText: "),
+        run.err.find("Sound file not found: Assets/Audios/Music/\\x1b[31mred\\nforged.mp3, ErrorText: "),
         std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(run.out.find("\nforged"), std::string::npos);
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.err.find("\nforged"), std::string::npos);
+}
+
+// A normal run prints nothing; --verbose adds the app's progress lines on standard output.
+TEST(CommandLine, OnlyVerboseRunsPrintProgress) {
+    fs::path pack = titledFixture("Quiet Pack");
+    const std::string data = freshDir("data").string();
+    AppRun verbose = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string(), "--data-dir", data, "--verbose"},
+                                 "track: Quiet Pack", 15);
+    EXPECT_TRUE(verbose.sawUntil) << verbose.out << verbose.err;
+    AppRun quiet = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string(), "--data-dir", data}, "", 4);
+    EXPECT_TRUE(quiet.terminated);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    // Warnings still show: a pack whose content file is broken says so on standard error.
+    std::ofstream(pack / "Assets" / "xml" / "data.xml", std::ios::binary | std::ios::trunc) << "<broken";
+    AppRun broken = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string(), "--data-dir", data}, "", 4);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_NE(broken.err.find("is not well-formed XML"), std::string::npos) << broken.err;
+}
+
+// The per-user store is $XDG_DATA_HOME/abcplay/; a record left one folder deeper by earlier
+// releases moves there as it is.
+TEST(CommandLine, TheStoreMovesUpFromTheOldFolder) {
+    fs::path pack = titledFixture("Store Pack");
+    fs::path home = freshDir("home");
+    fs::path old = home / "share" / "abcplay" / "abcplay";
+    fs::create_directories(old);
+    const std::string progress = R"({"letterId": 5, "completedLetter": 3, "feedbacked": true})";
+    std::ofstream(old / "flash.json") << progress;
+    const std::map<std::string, std::string> env = {{"HOME", home.string()},
+                                                    {"XDG_DATA_HOME", (home / "share").string()}};
+    AppRun run = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string()}, "", 4, env);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readAll(home / "share" / "abcplay" / "flash.json"), progress);
+    EXPECT_FALSE(fs::exists(old)) << "the emptied old folder is left behind";
+
+    // A record in both places: the current one is kept, the old one left untouched and reported.
+    fs::create_directories(old);
+    std::ofstream(old / "flash.json") << R"({"letterId": 9})";
+    AppRun both = AppRun::run(ABCPLAY_APP, {"--app-dir", pack.string()}, "", 4, env);
+    EXPECT_NE(both.err.find("is already there"), std::string::npos) << both.err;
+    EXPECT_EQ(readAll(home / "share" / "abcplay" / "flash.json"), progress);
+    EXPECT_EQ(readAll(old / "flash.json"), R"({"letterId": 9})");
 }

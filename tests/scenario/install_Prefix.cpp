@@ -74,18 +74,18 @@ TEST(Install, TheInstalledProgramFindsTheInstalledContent) {
     std::ofstream(xml, std::ios::binary | std::ios::trunc) << text;
 
     fs::path data = root / "data";
-    AppRun run = AppRun::run(program.string(), {"--data-dir", data.string()}, "track: Installed Copy", 15, {},
-                             fs::temp_directory_path().string());
+    AppRun run = AppRun::run(program.string(), {"--data-dir", data.string(), "--verbose"},
+                             "track: Installed Copy", 15, {}, fs::temp_directory_path().string());
     EXPECT_TRUE(run.sawUntil) << run.out << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.find("could not be loaded"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("could not be loaded"), std::string::npos) << run.err;
 
     // The Hindi pack's shared folders link to the English pack's and still resolve once installed.
     fs::path hi = content / "packs" / "hi";
     EXPECT_TRUE(fs::is_regular_file(hi / "Assets" / "xml" / "data.xml"));
     EXPECT_TRUE(fs::is_regular_file(hi / "Assets" / "Fonts" / "Andika-Regular.ttf"));
     EXPECT_TRUE(fs::is_directory(hi / "Assets" / "Audios" / "Music"));
-    AppRun hindi = AppRun::run(program.string(), {"--app-dir", hi.string(), "--data-dir", data.string()},
+    AppRun hindi = AppRun::run(program.string(), {"--pack", "hi", "--data-dir", data.string(), "--verbose"},
                                "track: ", 15, {}, "/");
     EXPECT_TRUE(hindi.sawUntil) << hindi.out << hindi.err;
 }

@@ -67,7 +67,9 @@ AppRun AppRun::run(const std::string& program, const std::vector<std::string>& a
                 (k == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
             }
         }
-        if (!until.empty() && result.out.find(until) != std::string::npos) result.sawUntil = true;
+        if (!until.empty() &&
+            (result.out.find(until) != std::string::npos || result.err.find(until) != std::string::npos))
+            result.sawUntil = true;
     }
     close(outPipe[0]);
     close(errPipe[0]);

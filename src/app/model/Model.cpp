@@ -210,6 +210,10 @@ void Model::track(const std::string& text) {
     rt::Runtime::get().log("track: " + text);
 }
 
+void Model::trackProgress(const std::string& text) {
+    rt::Runtime::get().debug("track: " + text);
+}
+
 std::shared_ptr<pugi::xml_document> Model::parse(std::string_view text, std::string* error) {
     try {
         auto document = std::make_shared<pugi::xml_document>();

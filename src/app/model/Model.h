@@ -48,7 +48,10 @@ class Model {
                       const std::string& vertical = "bottom", double dx = 0, double dy = 0);
     // True for the conjuncts (and the words starting with them) that Hindi content draws from a clip.
     static bool isNonDevnagari(const std::string& text);
+    // A "track: " line: a problem with the content (shown always), or where the app is (shown by
+    // the driver and with --verbose).
     static void track(const std::string& text);
+    static void trackProgress(const std::string& text);
 
     // Parses content text; nullptr (and the parser's complaint in `error`) when it is not
     // well-formed XML or nests deeper than maxDepth. Never throws.

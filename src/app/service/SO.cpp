@@ -54,7 +54,7 @@ void SO::getData() {
         completedLetter = counter("completedLetter", store->get("completedLetter"));
         feedbacked = truth(store->get("feedbacked"));
     }
-    rt::Runtime::get().log(summary("got SO savedData"));
+    rt::Runtime::get().debug(summary("got SO savedData"));
 }
 
 void SO::saveData() {
@@ -64,7 +64,7 @@ void SO::saveData() {
         store->set("completedLetter", completedLetter);
         store->set("feedbacked", feedbacked);
     }
-    rt::Runtime::get().log(summary("saving Data"));
+    rt::Runtime::get().debug(summary("saving Data"));
     if (store) store->flush();
 }
 
@@ -76,5 +76,5 @@ void SO::clean() {
     letterId = 0;
     completedLetter = 0;
     feedbacked = false;
-    rt::Runtime::get().log("data cleaned");
+    rt::Runtime::get().debug("data cleaned");
 }

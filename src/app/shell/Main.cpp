@@ -83,8 +83,8 @@ void Main::dataLoaded(rt::Event& event) {
         return;
     }
     Model::setContent(xml_);
-    Model::track(Model::rootText("AppTitle") + rt::Runtime::get().application().versionNumber() +
-                 " DEVICE=" + Device::getDevice() + " RES=" + Device::Resolutions());
+    Model::trackProgress(Model::rootText("AppTitle") + rt::Runtime::get().application().versionNumber() +
+                         " DEVICE=" + Device::getDevice() + " RES=" + Device::Resolutions());
     initScreen();
 }
 
@@ -124,7 +124,7 @@ void Main::initMenu() {
 
     addFooter();
     playBackgroundMusic();
-    addEventListener("GAME_OVER", guard([](rt::Event&) { log("onGameOver..."); }));
+    addEventListener("GAME_OVER", guard([](rt::Event&) { rt::Runtime::get().debug("onGameOver..."); }));
     keepDialogOnTop();
 }
 

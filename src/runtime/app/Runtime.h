@@ -47,8 +47,10 @@ class Runtime final : public Services {
     Application& application() { return *application_; }
     WorkerPool& workers() override { return *workers_; }
 
-    // The debug log (the driver's "log" lines).
+    // Warnings and errors, and the app's progress lines; the driver prints both as "log" lines,
+    // the real app its progress only with --verbose.
     void log(const std::string& line) override { platform_.log(line); }
+    void debug(const std::string& line) { platform_.debug(line); }
     void redraw() override;
     double random() { return platform_.random(); }
 

@@ -22,7 +22,10 @@ class Platform {
   public:
     virtual ~Platform() = default;
     virtual const Clock& clock() const = 0;
+    // Warnings and errors: always shown.
     virtual void log(const std::string& line) = 0;
+    // What the app is doing ("track: ..."): a backend may leave these out.
+    virtual void debug(const std::string& line) { log(line); }
     virtual void setIdleMode(IdleMode mode) = 0;
     virtual void exit() = 0;
     // Called only with http and https addresses.

@@ -62,7 +62,7 @@ std::string BingoScript::join(const std::vector<std::string>& parts) {
 
 void BingoScript::newGame(int letters) {
     order_ = Randomizer::getRandomNumbers(static_cast<double>(letters) - 1);
-    log("bingo new game: letter order " + ::join(order_));
+    rt::Runtime::get().debug("bingo new game: letter order " + ::join(order_));
 }
 
 void BingoScript::draw(bool neighbour) {
@@ -73,7 +73,8 @@ void BingoScript::draw(bool neighbour) {
         answerBox_ = static_cast<int>(Randomizer::getRandom(0, boxCount - 1));
         answerLetter_ = order_[static_cast<std::size_t>(answerBox_)];
         if (!neighbour || (answerLetter_ != 0 && answerLetter_ != N - 1)) return;
-        log("returning due to first or last " + std::to_string(answerLetter_) + " " + ::join(order_));
+        rt::Runtime::get().debug("returning due to first or last " + std::to_string(answerLetter_) + " " +
+                                 ::join(order_));
         if (draw < mostNeighbourDraws) continue;
         for (int k = 0; k < boxCount; ++k) {
             const int letter = order_[static_cast<std::size_t>(k)];

@@ -327,8 +327,9 @@ void BingoView::loadBingoQues() {
         bingoCenterIcon->addImage(picture, "center middle fadeIn", "", 10, side, side);
     }
 
-    log("bingo question " + std::to_string(currentQues + 1) + ": the answer is bingoBox_" +
-        std::to_string(script_.answerBox() + 1) + ", letter " + std::to_string(script_.answerLetter()));
+    rt::Runtime::get().debug("bingo question " + std::to_string(currentQues + 1) +
+                             ": the answer is bingoBox_" + std::to_string(script_.answerBox() + 1) +
+                             ", letter " + std::to_string(script_.answerLetter()));
     const std::string start = Model::getPages("QuestStartMusic");
     currentQuesSnd = spoken.empty() ? start : start + "," + spoken;
     snd->playSound(currentQuesSnd);
@@ -493,7 +494,7 @@ void BingoView::onSelectionSndFinish2() {
         }
         explanation = getAudios(answer);
     }
-    log("loop all=" + loopAll + " " + explanation);
+    rt::Runtime::get().debug("loop all=" + loopAll + " " + explanation);
     if (explanation.empty()) {
         // Nothing to say would leave the game waiting for an end that never comes.
         Model::track("bingo question " + std::to_string(currentQues + 1) +

@@ -143,8 +143,31 @@ std::string SdlBackend::ownContentDir() {
     return build::sourceDir;
 }
 
+// Earlier releases kept the store one folder deeper (an organisation folder named like the app):
+// its records move up, so that nobody's progress is lost, and the emptied folder goes.
+void SdlBackend::adoptOldRecords(const std::filesystem::path& old, const std::filesystem::path& current) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(old, ec))) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(old, ec)) {
+        const fs::path from = entry.path();
+        if (from.extension() != ".json" || !entry.is_regular_file(ec)) continue;
+        const fs::path to = current / from.filename();
+        if (fs::exists(fs::symlink_status(to, ec))) {
+            log("store: " + from.string() + " is left where it is: " + to.string() + " is already there");
+            continue;
+        }
+        fs::rename(from, to, ec);
+        if (ec)
+            log("store: cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
+        else
+            debug("store: moved " + from.string() + " to " + to.string());
+    }
+    fs::remove(old, ec);  // only when nothing is left in it
+}
+
 SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
-    : audio_(std::make_unique<SilentAudio>(1.0)) {
+    : audio_(std::make_unique<SilentAudio>(1.0)), verbose_(options.verbose) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Audio is opened by the mixer alone: a missing sound device must not keep the window shut.
@@ -159,9 +182,11 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
     if (!options.dataDir.empty()) {
         dataDir_ = options.dataDir;
     } else {
-        char* pref = SDL_GetPrefPath(app.dataFolder.c_str(), app.dataFolder.c_str());
+        // No organisation folder: the store is ~/.local/share/abcplay/, not .../abcplay/abcplay/.
+        char* pref = SDL_GetPrefPath("", app.dataFolder.c_str());
         dataDir_ = pref ? std::string(pref) : std::string("./");
         SDL_free(pref);
+        if (pref) adoptOldRecords(std::filesystem::path(dataDir_) / app.dataFolder, dataDir_);
     }
 
     // A portrait window as tall as the display allows, with room for the desktop's bars.
@@ -241,8 +266,15 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// Log lines carry pack texts; escaped as the driver prints them, they stay one plain line.
 void SdlBackend::log(const std::string& line) {
-    // Log lines carry pack texts; escaped as the driver prints them, they stay one plain line.
+    const std::string shown = printable(line);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void SdlBackend::debug(const std::string& line) {
+    if (!verbose_) return;
     const std::string shown = printable(line);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +33,7 @@ class SdlBackend : public Platform {
         std::string appDir;   // empty: `defaultAppDir()`
         std::string dataDir;  // empty: the per-user data folder
         bool fullscreen = false;
+        bool verbose = false;  // also print the app's progress lines, not only warnings and errors
     };
 
     explicit SdlBackend(const AppDescription& app) : SdlBackend(app, Options{}) {}
@@ -56,6 +58,7 @@ class SdlBackend : public Platform {
     // Platform
     const Clock& clock() const override { return clock_; }
     void log(const std::string& line) override;
+    void debug(const std::string& line) override;
     void setIdleMode(IdleMode mode) override;
     void exit() override { quit_ = true; }
     void openURL(const std::string& url) override;
@@ -66,13 +69,15 @@ class SdlBackend : public Platform {
     std::string dataDir() const override { return dataDir_; }
     std::string contentDir() const override { return contentDir_; }
     // The app's own content: beside the executable, through the installed prefix, or the source
-    // tree of a development build (ABCPLAY_APP_DIR never changes it).
+    // tree of a development build (ABCPLAY_APP_DIR never changes it); the other installed packs
+    // are in its packs/ folder.
     static std::string ownContentDir();
     double random() override;
     void wake() override;
     double pixelScale() const override { return fit_.scale; }
 
   private:
+    void adoptOldRecords(const std::filesystem::path& old, const std::filesystem::path& current);
     void handle(Runtime& runtime, const SDL_Event& event);
     void setActive(Runtime& runtime, bool active);
     void draw(Runtime& runtime);
@@ -90,6 +95,7 @@ class SdlBackend : public Platform {
     double stageW_ = 600, stageH_ = 1000;
     int pixelW_ = 0, pixelH_ = 0;
     StageFit fit_;  // the stage in the drawable
+    bool verbose_ = false;
     bool quit_ = false;
     bool active_ = false;
     bool redraw_ = true;
