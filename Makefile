@@ -19,7 +19,7 @@ run: build
 # A .deb of the release build (installs to /usr) in build/package/.
 package: setup
 	cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DABCPLAY_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build build/package -j$(JOBS) --target abcplay
+	cmake --build build/package -j$(JOBS) --target abcplay abcplay-docs
 	cd build/package && cpack
 
 # CI (which sets CI=true) also turns warnings into errors.

@@ -1,9 +1,8 @@
 #include "AppOptions.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <filesystem>
+#include <pugixml.hpp>
 #include <system_error>
 
 #include "CommandLine.h"
@@ -34,8 +33,8 @@ std::vector<AppOptions::Pack> AppOptions::installedPacks() {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
         if (!holdsContent(entry.path())) continue;
         Pack pack{entry.path().filename().string(), ""};
-        rt::RegularFile::Read file =
-            rt::RegularFile::read((entry.path() / PackNames::contentFile).string(), rt::limits::textFileBytes);
+        rt::RegularFile::Read file = rt::RegularFile::read((entry.path() / PackNames::contentFile).string(),
+                                                           rt::limits::textFileBytes);
         pugi::xml_document doc;
         if (file.ok && doc.load_buffer(file.data.data(), file.data.size()))
             pack.language = doc.select_node("//Language").node().text().get();
@@ -121,7 +120,8 @@ void AppOptions::checkFolders() {
 std::string AppOptions::helpText() {
     std::string packs;
     for (const Pack& p : installedPacks())
-        packs += "                     " + p.name + (p.language.empty() ? "" : " (" + p.language + ")") + "\n";
+        packs +=
+            "                     " + p.name + (p.language.empty() ? "" : " (" + p.language + ")") + "\n";
     if (packs.empty()) packs = "                     none\n";
     return "Usage: abcplay [OPTION]...\n"
            "ABC Play: the letters of the alphabet for young children, with pictures, speech and games.\n"
