@@ -48,6 +48,11 @@ void log(const std::string& line) {
     rt::Runtime::get().log("tracing: " + line);
 }
 
+// Where the child is: the driver's lines, and the real app's only with --verbose.
+void progress(const std::string& line) {
+    rt::Runtime::get().debug("tracing: " + line);
+}
+
 // The characters of a letter's name ("Aa" -> "A", "a"), UTF-8 aware.
 std::vector<std::string> characters(const std::string& name) {
     std::vector<std::string> out;
@@ -187,7 +192,7 @@ void TracingView::saveProgress() {
     for (const std::string& c : traced_) list.push_back(c);
     record->set(progressKey, list);
     record->flush();
-    log("progress saved: " + std::to_string(traced_.size()) + " forms traced");
+    progress("progress saved: " + std::to_string(traced_.size()) + " forms traced");
 }
 
 std::vector<const LetterForm*> TracingView::formsOf(const pugi::xml_node& letter) const {
@@ -308,7 +313,7 @@ void TracingView::openPage(std::size_t letter, std::size_t form) {
     stroke_ = 0;
     fails_ = 0;
     const LetterForm& shape = *forms_[form];
-    log("page " + shape.character);
+    progress("page " + shape.character);
 
     page_ = std::make_shared<rt::Container>();
     page_->setName("tracePage");
@@ -538,14 +543,14 @@ void TracingView::judged(StrokeJudge::Verdict verdict) {
     }
     static const char* const why[] = {"",          "",           "left the corridor", "ran backwards",
                                       "too short", "wrong start"};
-    log("stroke " + std::to_string(stroke_ + 1) + " of " + forms_[formIndex_]->character +
-        " not accepted: " + why[int(verdict)]);
+    progress("stroke " + std::to_string(stroke_ + 1) + " of " + forms_[formIndex_]->character +
+             " not accepted: " + why[int(verdict)]);
     strokeFailed();
 }
 
 void TracingView::strokeDone() {
     const LetterForm& shape = *forms_[formIndex_];
-    log("stroke " + std::to_string(stroke_ + 1) + " of " + shape.character + " accepted");
+    progress("stroke " + std::to_string(stroke_ + 1) + " of " + shape.character + " accepted");
     if (ink_) ink_->removeFromParent();
     ink_.reset();
     // The stroke stays in the child's ink, laid on the letter's own path.
