@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,13 +53,7 @@ rt::DisplayObject* find(const rt::DisplayObject& from, const std::string& name) 
     return nullptr;
 }
 
-// The run starts with no letter traced: the harness keeps its store in /tmp, where a run before
-// left its progress.
-struct NothingTraced {
-    NothingTraced() { std::remove("/tmp/flash.json"); }
-};
-
-struct Tracing : NothingTraced, bench::ScreenHarness<TracingView> {
+struct Tracing : bench::ScreenHarness<TracingView> {
     rt::OffscreenRenderer screen{600, 1000, 1.0};
     StrokeFile strokes;
     std::vector<const LetterForm*> order;  // A, a, B, b, ...
