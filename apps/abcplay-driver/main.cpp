@@ -75,7 +75,13 @@ int main(int argc, char** argv) {
     };
     const std::vector<CommandLine::Option> table = {
         {"--help", "-h", "", [&](const std::string&) { return help = true; }, true},
-        {"--app-dir", "", "a folder", text(options.appDir)},
+        {"--app-dir", "", "a folder",
+         [&](const std::string& v) {
+             options.appDir = v;
+             // Chosen here, it wins over a pack the app kept.
+             options.appDirChosen = true;
+             return true;
+         }},
         {"--data-dir", "", "a folder", text(options.dataDir)},
         {"--platform", "", "a text", text(options.device.manufacturer)},
         {"--os", "", "a text", text(options.device.os)},
@@ -142,13 +148,12 @@ int main(int argc, char** argv) {
     {
         rt::HeadlessBackend backend(options);
         rt::Runtime runtime(backend, stageW, stageH, appDescription());
-        std::shared_ptr<rt::DisplayObject> root;
+        // The stage alone holds the app: it may replace itself (another content pack).
         if (scene == "test") {
-            root = std::make_shared<rt::TestScene>();
-        } else {
-            root = createApp();
+            runtime.stage().addChild(std::make_shared<rt::TestScene>());
+        } else if (auto root = createApp()) {
+            runtime.stage().addChild(std::move(root));
         }
-        if (root) runtime.stage().addChild(root);
         // A window gains focus at start; so does the headless app.
         runtime.application().activate();
         rt::ScriptRunner runner(backend, runtime);

@@ -5,6 +5,7 @@
 #include "app/utils/Device.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
 #include "runtime/io/ImageLoader.h"
 #include "runtime/render/Image.h"
 
@@ -42,6 +43,8 @@ void BackGround::tileLoaded() {
         if (auto bigger = rt::Image::repeated(*picture, columns, rows)) picture = bigger;
     }
     const double w = picture->naturalWidth(), h = picture->naturalHeight();
+    // A window wider than the stage shows the same tiles beside it, lined up with these.
+    if (rt::Runtime::exists()) rt::Runtime::get().stage().setBackdrop(picture, {nextX_, nextY_});
     // Row by row until the stage is covered; the count is bounded by the minimum tile side.
     while (nextY_ < Device::Height) {
         auto tile = std::make_shared<rt::Bitmap>(picture);

@@ -32,8 +32,9 @@ void Sound::load(const std::string& relativePath) {
     streaming_ = true;
 }
 
-std::shared_ptr<SoundChannel> Sound::play() {
+std::shared_ptr<SoundChannel> Sound::play(double volume) {
     auto channel = std::make_shared<SoundChannel>();
+    channel->volume_ = volume;
     if (failed_ || path_.empty()) {
         // Silent and endless: ending it would hand the caller the same failure again at once.
         failed_ = true;
@@ -72,7 +73,7 @@ std::shared_ptr<SoundChannel> Sound::play() {
     std::string why;
     std::string resolved = resolveAppPath(path_, &why).value_or("");
     if (!why.empty()) Services::current()->log("sound refused: " + why + ": " + path_);
-    channel->voice_ = backend().startVoice(resolved, path_, 1.0, std::move(callbacks));
+    channel->voice_ = backend().startVoice(resolved, path_, volume, std::move(callbacks));
     voices_.push_back(channel->voice_);
     return channel;
 }

@@ -26,14 +26,14 @@ class SoundChannel : public EventDispatcher {
 };
 
 // An MP3 file relative to the app folder, streamed as it plays. load() starts reading; play() may
-// be called at once and gives a new channel at volume 1 every time. Event::COMPLETE when the file
-// has fully arrived, Event::IO_ERROR with the platform's text in `data` when it cannot be loaded;
-// a channel of a file that cannot be loaded ends right after the error, and a sound that already
+// be called at once and gives a new channel at the volume asked (1 by default) every time. Event::COMPLETE
+// when the file has fully arrived, Event::IO_ERROR with the platform's text in `data` when it cannot be
+// loaded; a channel of a file that cannot be loaded ends right after the error, and a sound that already
 // failed plays no further channels (so a loop over a missing file reports once and stops).
 class Sound : public EventDispatcher {
   public:
     void load(const std::string& relativePath);
-    std::shared_ptr<SoundChannel> play();
+    std::shared_ptr<SoundChannel> play(double volume = 1);
     // Stops streaming. Returns false when there is no open stream (never loaded or fully loaded).
     bool close();
     const std::string& path() const { return path_; }

@@ -46,6 +46,18 @@ class Platform {
     virtual void wake() {}
     // Physical pixels per stage pixel of the display the app draws on.
     virtual double pixelScale() const { return 1; }
+
+    // Whether the app fills the whole display. A backend without a window only remembers it.
+    virtual void setFullscreen(bool) {}
+    virtual bool fullscreen() const { return false; }
+    // Whether the command line chose the display mode for this run (the app's stored choice waits).
+    virtual bool fullscreenChosen() const { return false; }
+    // The app folder may change while running (another content pack); `appDirChosen` says the
+    // command line chose the one it started with.
+    virtual void setAppDir(const std::string&) {}
+    virtual bool appDirChosen() const { return false; }
+    // The caption of the line being spoken, "" when none shows (the driver prints both).
+    virtual void captionChanged(const std::string&) {}
 };
 
 }  // namespace rt

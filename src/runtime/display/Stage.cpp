@@ -110,6 +110,7 @@ void Stage::pointerDown(double x, double y, double timeMs, bool touch, int point
     }
     Event e(Event::MOUSE_DOWN, true);
     fillPointer(e, *target, x, y, pointer);
+    e.touch = touch;
     target->dispatchEvent(e);
 }
 
@@ -209,7 +210,13 @@ bool Stage::keyDown(const std::string& key) {
 }
 
 void Stage::textInput(const std::string& utf8) {
-    if (auto field = focus_.lock()) field->insertText(utf8);
+    if (auto field = focus_.lock()) {
+        field->insertText(utf8);
+        return;
+    }
+    Event e(Event::TEXT_INPUT);
+    e.data = utf8;
+    dispatchEvent(e);
 }
 
 void Stage::setFocus(const std::shared_ptr<TextField>& field) {
@@ -292,6 +299,12 @@ void Stage::beginDrag(DisplayObject* object, bool lockCenter, std::optional<Rect
 
 void Stage::endDrag(const DisplayObject* object) {
     if (impl_->dragged.lock().get() == object) impl_->dragged.reset();
+}
+
+void Stage::setBackdrop(std::shared_ptr<Image> tile, Point origin) {
+    backdrop_ = std::move(tile);
+    backdropOrigin_ = origin;
+    markChanged();
 }
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 namespace rt {
 
 class TextField;
+class Image;
 
 enum class InputMode { mouse, gesture };
 
@@ -39,6 +40,7 @@ class Stage : public Container {
     // Dispatches KEY_DOWN with `key` to the focused input field (Enter) and the stage. Returns
     // false when a listener prevented the default handling (for the back key: the exit).
     bool keyDown(const std::string& key);
+    // Into the focused input field; without one, TEXT_INPUT on the stage.
     void textInput(const std::string& utf8);
     void setFocus(const std::shared_ptr<TextField>& field);
     std::shared_ptr<TextField> focus() const { return focus_.lock(); }
@@ -56,6 +58,12 @@ class Stage : public Container {
     double mouseX() const { return mouseX_; }
     double mouseY() const { return mouseY_; }
 
+    // The picture a window tiles around the stage where its shape differs from the stage's, lined
+    // up with a tiling of the stage that starts at `origin` (nullptr: plain bars).
+    void setBackdrop(std::shared_ptr<Image> tile, Point origin);
+    const std::shared_ptr<Image>& backdrop() const { return backdrop_; }
+    Point backdropOrigin() const { return backdropOrigin_; }
+
     // Objects that listen for ENTER_FRAME register here (weakly), on or off the display list.
     void registerFrameListener(DisplayObject* object);
 
@@ -64,6 +72,8 @@ class Stage : public Container {
     InputMode inputMode_ = InputMode::mouse;
     double mouseX_ = 0, mouseY_ = 0;
     std::weak_ptr<TextField> focus_;
+    std::shared_ptr<Image> backdrop_;
+    Point backdropOrigin_;
     struct Impl;
     std::shared_ptr<Impl> impl_;
 };

@@ -27,11 +27,15 @@ class Event {
     static constexpr const char* CLICK = "click";
     static constexpr const char* SWIPE = "gestureSwipe";
     static constexpr const char* KEY_DOWN = "keyDown";
+    // A character typed while no input field has the focus, on the stage, in `data` (UTF-8).
+    static constexpr const char* TEXT_INPUT = "textInput";
     static constexpr const char* CHANGE = "change";
 
     // Key names carried in `key`.
     static constexpr const char* KEY_BACK = "back";
     static constexpr const char* KEY_ENTER = "enter";
+    // F11, or Alt+Enter: the desktop's fullscreen switch.
+    static constexpr const char* KEY_FULLSCREEN = "fullscreen";
 
     explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
         : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
@@ -57,6 +61,7 @@ class Event {
     int offsetX = 0, offsetY = 0;   // swipe: -1, 0 or +1
     std::string key;                // key events: KEY_BACK, KEY_ENTER or the key's name
     int touchPointId = 0;           // 0 for the mouse
+    bool touch = false;             // a press from a finger (the mouse: false)
 
   private:
     friend class EventDispatcher;

@@ -78,6 +78,22 @@ void HeadlessBackend::urlRefused(const std::string& url) {
     emit("url refused " + url);
 }
 
+void HeadlessBackend::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    fullscreen_ = on;
+    emit(std::string("fullscreen ") + (on ? "on" : "off"));
+}
+
+void HeadlessBackend::captionChanged(const std::string& text) {
+    if (!text.empty()) {
+        captionShown_ = true;
+        emit("caption show " + text);
+    } else if (captionShown_) {
+        captionShown_ = false;
+        emit("caption hide");
+    }
+}
+
 double HeadlessBackend::random() {
     // 53 random bits: always below 1, which uniform_real_distribution does not promise.
     return static_cast<double>(rng_() >> 11) * 0x1.0p-53;

@@ -25,6 +25,8 @@ class HeadlessBackend : public Platform {
   public:
     struct Options {
         std::string appDir;
+        // Whether appDir was chosen on the command line (a pack the app kept then waits).
+        bool appDirChosen = false;
         std::string dataDir;
         std::string contentDir;  // empty: the repository, the app's own content in a build
         DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
@@ -80,6 +82,11 @@ class HeadlessBackend : public Platform {
     AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return options_.appDir; }
     std::string contentDir() const override;
+    void setAppDir(const std::string& dir) override { options_.appDir = dir; }
+    bool appDirChosen() const override { return options_.appDirChosen; }
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
+    void captionChanged(const std::string& text) override;
     std::string dataDir() const override { return options_.dataDir; }
     double random() override;
 
@@ -95,6 +102,8 @@ class HeadlessBackend : public Platform {
     std::uniform_real_distribution<double> uniform_{0.0, 1.0};
     IdleMode idleMode_ = IdleMode::normal;
     bool exitRequested_ = false;
+    bool fullscreen_ = false;
+    bool captionShown_ = false;
     std::uint64_t drawnSerial_ = 0;
     FrameStats stats_;
 };

@@ -20,7 +20,9 @@
 #include "runtime/backend/sdl/GpuProbe.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/core/Printable.h"
+#include "runtime/backend/sdl/WindowMemory.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Image.h"
 #include "runtime/render/SdlRenderer.h"
 
 namespace rt {
@@ -50,7 +52,10 @@ class SilentAudio : public AudioBackend {
     double global_;
 };
 
-std::string keyName(SDL_Keycode key) {
+std::string keyName(const SDL_Keysym& keysym) {
+    const SDL_Keycode key = keysym.sym;
+    if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT)))
+        return Event::KEY_FULLSCREEN;
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -179,6 +184,9 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
     wakeEvent_ = SDL_RegisterEvents(1);
     appDir_ = options.appDir.empty() ? defaultAppDir() : options.appDir;
     contentDir_ = ownContentDir();
+    const char* fromEnvironment = std::getenv("ABCPLAY_APP_DIR");
+    appDirChosen_ = options.appDirChosen || (fromEnvironment && *fromEnvironment);
+    fullscreenChosen_ = options.fullscreenChosen;
     if (!options.dataDir.empty()) {
         dataDir_ = options.dataDir;
     } else {
@@ -198,6 +206,15 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
         winW = usable.w;
         winH = static_cast<int>(winW * portraitAspect);
     }
+    std::string complaint;
+    if (auto kept = WindowMemory(dataDir_).recall(usable.w, usable.h, complaint)) {
+        winW = kept->width;
+        winH = kept->height;
+    } else if (!complaint.empty()) {
+        log(complaint);
+    }
+    windowW_ = winW;
+    windowH_ = winH;
     int winX = SDL_WINDOWPOS_CENTERED, winY = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) {
@@ -216,7 +233,7 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
         error_ = SDL_GetError();
         return;
     }
-    SDL_SetWindowMinimumSize(window_, 150, 250);
+    SDL_SetWindowMinimumSize(window_, WindowMemory::minWidth, WindowMemory::minHeight);
     renderer_ = createRenderer(window_);
     if (!renderer_) {
         error_ = SDL_GetError();
@@ -257,6 +274,7 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
 }
 
 SdlBackend::~SdlBackend() {
+    if (window_) rememberWindowSize();
     if (frameLog_) std::fclose(frameLog_);
     audio_.reset();
     drawer_.reset();
@@ -313,6 +331,40 @@ DeviceInfo SdlBackend::deviceInfo() const {
                    ? static_cast<int>(std::lround(ddpi))
                    : 96;
     return info;
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (on) {
+        rememberWindowSize();
+        // First as large as the display and without a frame, as at a fullscreen start: without a
+        // window manager (a kiosk) nobody takes the request itself. SDL keeps a fullscreen
+        // window's size as it is, so this comes before.
+        SDL_Rect whole{0, 0, windowW_, windowH_};
+        SDL_GetDisplayBounds(display, &whole);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, whole.x, whole.y);
+        SDL_SetWindowSize(window_, whole.w, whole.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowW_, windowH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    redraw_ = true;
+}
+
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::rememberWindowSize() {
+    if (!fullscreen()) SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    if (windowW_ < WindowMemory::minWidth || windowH_ < WindowMemory::minHeight) return;
+    if (!WindowMemory(dataDir_).keep({windowW_, windowH_})) log("window size not kept in " + dataDir_);
 }
 
 double SdlBackend::random() {
@@ -376,8 +428,12 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     setActive(runtime, false);
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (!fullscreen()) SDL_GetWindowSize(window_, &windowW_, &windowH_);
+                    fit();
+                    redraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                     fit();
                     redraw_ = true;
@@ -420,7 +476,7 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN: {
-            std::string key = keyName(e.key.keysym.sym);
+            std::string key = keyName(e.key.keysym);
             if (e.key.repeat && key != "backspace") break;
             runtime.application().keyDown(key);
             break;
@@ -441,6 +497,7 @@ void SdlBackend::draw(Runtime& runtime) {
     if (fit_.x > 0 || fit_.y > 0 || fit_.width < pixelW_ || fit_.height < pixelH_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        drawBars(runtime.stage());
     }
     SDL_Rect view{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderSetViewport(renderer_, &view);
@@ -448,6 +505,24 @@ void SdlBackend::draw(Runtime& runtime) {
     runtime.stage().render(*drawer_, DrawState{});
     drawer_->finishFrame();
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::drawBars(const Stage& stage) {
+    const std::shared_ptr<Image>& tile = stage.backdrop();
+    if (!tile || fit_.scale <= 0 || (fit_.width >= pixelW_ && fit_.height >= pixelH_)) return;
+    const double w = tile->naturalWidth(), h = tile->naturalHeight();
+    if (w < 1 || h < 1) return;
+    // Stage units across the whole drawable, the stage's origin where the fit puts it.
+    const double left = -fit_.x / fit_.scale, top = -fit_.y / fit_.scale;
+    const double right = left + pixelW_ / fit_.scale, bottom = top + pixelH_ / fit_.scale;
+    const Point origin = stage.backdropOrigin();
+    const double firstX = origin.x + std::floor((left - origin.x) / w) * w;
+    const double firstY = origin.y + std::floor((top - origin.y) / h) * h;
+    for (double y = firstY; y < bottom; y += h) {
+        for (double x = firstX; x < right; x += w) {
+            drawer_->drawImage(Matrix{1, 0, 0, 1, x - left, y - top}, *tile, 1, std::nullopt);
+        }
+    }
 }
 
 void SdlBackend::wake() {

@@ -21,6 +21,7 @@ namespace rt {
 
 class Runtime;
 class SdlRenderer;
+class Stage;
 
 // The real platform: a portrait window fitted to the display (or the whole display), drawn at its
 // physical pixel density on vsync, SDL input, the SDL audio device, the system browser and the
@@ -34,6 +35,10 @@ class SdlBackend : public Platform {
         std::string dataDir;  // empty: the per-user data folder
         bool fullscreen = false;
         bool verbose = false;  // also print the app's progress lines, not only warnings and errors
+        // Whether the command line named the folder / the display mode (they then win over what
+        // the app stored).
+        bool appDirChosen = false;
+        bool fullscreenChosen = false;
     };
 
     explicit SdlBackend(const AppDescription& app) : SdlBackend(app, Options{}) {}
@@ -66,6 +71,11 @@ class SdlBackend : public Platform {
     DeviceInfo deviceInfo() const override;
     AudioBackend& audio() override { return *audio_; }
     std::string appDir() const override { return appDir_; }
+    void setAppDir(const std::string& dir) override { appDir_ = dir; }
+    bool appDirChosen() const override { return appDirChosen_; }
+    void setFullscreen(bool on) override;
+    bool fullscreen() const override;
+    bool fullscreenChosen() const override { return fullscreenChosen_; }
     std::string dataDir() const override { return dataDir_; }
     std::string contentDir() const override { return contentDir_; }
     // The app's own content: beside the executable, through the installed prefix, or the source
@@ -81,10 +91,14 @@ class SdlBackend : public Platform {
     void handle(Runtime& runtime, const SDL_Event& event);
     void setActive(Runtime& runtime, bool active);
     void draw(Runtime& runtime);
+    // The stage's backdrop tiled over the bars beside it.
+    void drawBars(const Stage& stage);
     void toStage(double windowX, double windowY, double& x, double& y) const;
     void fingerToStage(double fx, double fy, double& x, double& y) const;
     // Takes the drawable's pixel size and fits the stage into it; true when anything changed.
     bool fit();
+    // The window's size in points while it is a window, kept in the data folder between runs.
+    void rememberWindowSize();
 
     RealClock clock_;
     SDL_Window* window_ = nullptr;
@@ -96,6 +110,8 @@ class SdlBackend : public Platform {
     int pixelW_ = 0, pixelH_ = 0;
     StageFit fit_;  // the stage in the drawable
     bool verbose_ = false;
+    bool appDirChosen_ = false, fullscreenChosen_ = false;
+    int windowW_ = 0, windowH_ = 0;  // the last size as a window (not fullscreen)
     bool quit_ = false;
     bool active_ = false;
     bool redraw_ = true;
