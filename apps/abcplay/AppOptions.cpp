@@ -60,6 +60,7 @@ AppOptions::AppOptions(const std::vector<std::string>& args) {
     auto fullscreen = [this](bool on) {
         return [this, on](const std::string&) {
             options_.fullscreen = on;
+            options_.fullscreenChosen = true;
             return true;
         };
     };
@@ -69,7 +70,12 @@ AppOptions::AppOptions(const std::vector<std::string>& args) {
         {"--fullscreen", "", "", fullscreen(true)},
         {"--window", "", "", fullscreen(false)},
         {"--verbose", "", "", [this](const std::string&) { return options_.verbose = true; }},
-        {"--app-dir", "", "a folder", folder(options_.appDir)},
+        {"--app-dir", "", "a folder",
+         [this](const std::string& value) {
+             options_.appDir = value;
+             options_.appDirChosen = true;
+             return !value.empty();
+         }},
         {"--pack", "", "a pack's name", folder(pack_)},
         {"--data-dir", "", "a folder", folder(options_.dataDir)},
     };
@@ -89,6 +95,7 @@ bool AppOptions::choosePack() {
     } else if (const fs::path dir = fs::path(rt::SdlBackend::ownContentDir()) / "packs" / pack_;
                plainName(pack_) && holdsContent(dir)) {
         options_.appDir = dir.string();
+        options_.appDirChosen = true;
         return true;
     } else {
         std::string names;
@@ -132,11 +139,16 @@ std::string AppOptions::helpText() {
            packs +
            "  --data-dir DIR   keep the app's small store in DIR (made if missing);\n"
            "                   default: the per-user data folder, ~/.local/share/abcplay/\n"
-           "  --fullscreen     fill the whole display\n"
-           "  --window         a portrait window that may be resized (the default)\n"
+           "  --fullscreen     fill the whole display (for this run; the parents' corner keeps a choice)\n"
+           "  --window         a portrait window that may be resized, at its size of the last run\n"
            "  --verbose        also print what the app is doing, not only its warnings and errors\n"
            "  -h, --help       show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"
-           "Escape is the device's back key: it closes an activity, and on the menu it exits.\n";
+           "Keys: Escape is the device's back key. It closes an activity (a game asks first). On the\n"
+           "menu it exits, but until someone has once agreed to give feedback it first asks for\n"
+           "feedback: OK opens the feedback page and stays, Later exits. F11 or Alt+Enter switches\n"
+           "fullscreen. A letter key opens that letter on the letter grid and slides, chooses its box\n"
+           "in bingo and fires its gun in balloon popping. Holding the menu's logo (after a grown-up\n"
+           "check) opens the parents' corner: volumes, mute, language, captions, fullscreen.\n";
 }

@@ -261,6 +261,37 @@ const Case cases[] = {
       "500 log track: Sound file not found: " + a + "missing.mp3, ErrorText: No such file or directory",
       "500 event ioError SoundError: No such file or directory", "500 sound end channel=2",
       "500 sound play " + a + "tone05.mp3 channel=3 volume=1", "500 event looping", "500 event loaded"}},
+
+    // The parents' volumes: a group's level and the mute reach the channel playing at once, over
+    // the sequencer's own level, and the next play starts at the group's level.
+    {"a group level and the mute apply to what plays and to the next play",
+     [](Sequencer& r) {
+         r.play("tone1.mp3");
+         r.player->setVolume(0.5);
+         SoundPlayer::setGroupVolume(SoundGroup::speech, 0.4);
+         SoundPlayer::setGroupVolume(SoundGroup::music, 0.1);
+         SoundPlayer::setMuted(true);
+         SoundPlayer::setMuted(false);
+         r.runFor(1000);
+         r.play("tone05.mp3");
+         SoundPlayer::setGroupVolume(SoundGroup::speech, 1);
+     },
+     {"0 sound play " + a + "tone1.mp3 channel=1 volume=1", "0 sound volume channel=1 0.5",
+      "0 sound volume channel=1 0.2", "0 sound volume channel=1 0", "0 sound volume channel=1 0.2",
+      "0 event loaded", "1000 sound end channel=1", "1000 event finish",
+      "1000 sound play " + a + "tone05.mp3 channel=2 volume=0.4", "1000 sound volume channel=2 1"}},
+
+    {"a loop restarts at its own level times its group's",
+     [](Sequencer& r) {
+         SoundPlayer::setGroupVolume(SoundGroup::speech, 0.5);
+         r.play("tone05.mp3", true);
+         r.player->setVolume(0.5);
+         r.runFor(600);
+         SoundPlayer::setGroupVolume(SoundGroup::speech, 1);
+     },
+     {"0 sound play " + a + "tone05.mp3 channel=1 volume=0.5", "0 sound volume channel=1 0.25",
+      "0 event loaded", "500 sound end channel=1", "500 sound play " + a + "tone05.mp3 channel=2 volume=0.5",
+      "500 sound volume channel=2 0.25", "500 event looping", "600 sound volume channel=2 0.5"}},
 };
 
 class SoundPlayerSequence : public testing::TestWithParam<Case> {};

@@ -112,7 +112,7 @@ const std::vector<StartScreen>& startScreens() {
                          return steps;
                      }});
         for (const ScreenKind& kind : screenKinds()) {
-            if (kind.menuId == lettersMenuId) continue;
+            if (kind.menuId == lettersMenuId || !kind.onMenu) continue;
             s.push_back({kind.name, [id = kind.menuId](std::mt19937& rng) {
                              auto steps = toMenu(rng);
                              steps.insert(steps.end(), {"tap menu_" + std::to_string(id), "wait 3000"});

@@ -1,15 +1,76 @@
 #include "app/media/SoundPlayer.h"
 
+#include <algorithm>
+
+#include "app/media/Captions.h"
 #include "app/model/Model.h"
 #include "runtime/app/Runtime.h"
 
+namespace {
+
+// Every sequencer alive, so that a change of the parents' volumes reaches the sounds now playing.
+// App thread only, like the sequencers themselves.
+std::vector<SoundPlayer*>& alive() {
+    static std::vector<SoundPlayer*> players;
+    return players;
+}
+
+}  // namespace
+
+SoundPlayer::SoundPlayer(SoundGroup group) : group_(group) {
+    alive().push_back(this);
+}
+
 SoundPlayer::~SoundPlayer() {
+    auto& players = alive();
+    players.erase(std::remove(players.begin(), players.end(), this), players.end());
+    hideCaption();
     cancelRestart();
     // A closed screen's sequencers go with it; so must what they were playing.
     if (channel) channel->stop();
 }
 
-void SoundPlayer::playSound(const std::string& names, bool loop, double delay) {
+void SoundPlayer::setGroupVolume(SoundGroup group, double level) {
+    groupLevels_[static_cast<int>(group)] = std::clamp(level, 0.0, 1.0);
+    for (SoundPlayer* player : alive())
+        if (player->group_ == group) player->applyVolume();
+}
+
+double SoundPlayer::groupVolume(SoundGroup group) {
+    return groupLevels_[static_cast<int>(group)];
+}
+
+void SoundPlayer::setMuted(bool muted) {
+    muted_ = muted;
+    for (SoundPlayer* player : alive()) player->applyVolume();
+}
+
+double SoundPlayer::groupFactor() const {
+    return muted_ ? 0 : groupLevels_[static_cast<int>(group_)];
+}
+
+void SoundPlayer::applyVolume() {
+    const double volume = channelLevel_ * groupFactor();
+    if (channel && channel->volume() != volume) channel->setVolume(volume);
+}
+
+void SoundPlayer::showCaption(const std::string& file) {
+    if (group_ != SoundGroup::speech || !Captions::enabled()) return;
+    if (!playCaption_.empty()) {
+        Captions::show(this, {playCaption_, ""});
+    } else if (const Captions::Caption* line = Captions::forSound(file)) {
+        Captions::show(this, *line);
+    } else {
+        Captions::hide(this);
+    }
+}
+
+void SoundPlayer::hideCaption() {
+    Captions::hide(this);
+}
+
+void SoundPlayer::playSound(const std::string& names, bool loop, double delay, const std::string& caption) {
+    playCaption_ = caption;
     allSnds = names;
     play(names, loop, delay);
 }
@@ -52,8 +113,10 @@ void SoundPlayer::playFile(const std::string& name) {
                               dispatchEvent(error);
                           }));
     snd->load(url);
-    listen(snd->play());
+    channelLevel_ = 1;
+    listen(snd->play(groupFactor()));
     isPlaying = true;
+    showCaption(name);
 }
 
 void SoundPlayer::listen(const std::shared_ptr<rt::SoundChannel>& played) {
@@ -64,6 +127,8 @@ void SoundPlayer::listen(const std::shared_ptr<rt::SoundChannel>& played) {
 void SoundPlayer::onComplete() {
     if (!isPlaying) return;
     if (!sndFailed) roundHeard = true;
+    // The next file of a list shows its own line (or takes this one away) when it starts.
+    if (sid >= urls.size()) hideCaption();
     if (isLooping && urls.empty()) {
         if (delay > 0) {
             timeout = rt::Runtime::get().timers().setTimeout(lifetime(), delay * 1000, guard([this] {
@@ -100,12 +165,14 @@ void SoundPlayer::onComplete() {
 
 void SoundPlayer::replaySound() {
     if (!snd) return;
-    listen(snd->play());
+    listen(snd->play(groupFactor()));
     setVolume(volLevel);
+    showCaption(url.substr(Model::sndPath.size()));
 }
 
 void SoundPlayer::stopSound() {
     isPlaying = false;
+    hideCaption();
     cancelRestart();
     urls.clear();
     if (channel) channel->stop();
@@ -114,7 +181,8 @@ void SoundPlayer::stopSound() {
 
 void SoundPlayer::setVolume(double level) {
     volLevel = level;
-    sndTrns = level;
+    channelLevel_ = level;
+    sndTrns = level * groupFactor();
     if (channel) channel->setVolume(sndTrns);
 }
 

@@ -21,7 +21,7 @@ class SO {
     // Writes the members and flushes the record at once.
     static void saveData();
     static void clean();
-
-  private:
+    // The record itself, shared with what else the app keeps in it (the parents' settings); null
+    // when it cannot be opened.
     static rt::Store* record();
 };

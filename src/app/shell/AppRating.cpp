@@ -1,5 +1,6 @@
 #include "app/shell/AppRating.h"
 
+#include "app/corner/CornerButton.h"
 #include "app/library/AppLogo.h"
 #include "app/library/CloseBtn.h"
 #include "app/model/Model.h"
@@ -21,6 +22,10 @@ std::shared_ptr<rt::DisplayObject> art(const char* name, const char* file, doubl
     d->setX(x);
     d->setY(y);
     return d;
+}
+
+std::string cornerLabel() {
+    return Model::uiText("CornerTitle", "Parents' corner");
 }
 
 }  // namespace
@@ -62,6 +67,15 @@ AppRating::AppRating() {
     aboutus->addChild(art("fbBtn", "AppRating_fbBtn.svg", 146, 474));
     aboutus->addChild(art("twBtn", "AppRating_twBtn.svg", 278, 474));
     addChild(aboutus);
+
+    // Past the grown-up check already: the parents' settings are one tap away, in the top corner
+    // where neither the card nor the menu bar below covers them on any stage's height.
+    auto corner = std::make_shared<CornerButton>("cornerBtn", 260, 56);
+    corner->setLabel(cornerLabel());
+    corner->setX(10);
+    corner->setY(8);
+    corner->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { dispatchEvent(CORNER); }));
+    addChild(corner);
 
     closeBtn = std::make_shared<CloseBtn>();
     closeBtn->setName("closeBtn");

@@ -17,6 +17,8 @@ class RatingIcons;
 class AppRating : public rt::Clip {
   public:
     static constexpr const char* CLOSE = "CLOSE";
+    // The parents' corner was asked for.
+    static constexpr const char* CORNER = "CORNER";
 
     AppRating();
     ~AppRating() override;

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 
+#include "app/corner/CornerView.h"
 #include "app/library/AlertNoBtn.h"
 #include "app/library/AlertYesBtn.h"
 #include "app/library/AppLogo.h"
 #include "app/library/VolumeToggleButton.h"
+#include "app/media/Captions.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/model/PackNames.h"
+#include "app/service/Packs.h"
 #include "app/service/SO.h"
 #include "app/service/Service.h"
+#include "app/service/Settings.h"
+#include "app/shell/AppEntry.h"
 #include "app/shell/AppRating.h"
 #include "app/shell/Info.h"
 #include "app/shell/MenuBar.h"
@@ -19,6 +24,7 @@
 #include "app/utils/Device.h"
 #include "app/view/AlertView.h"
 #include "app/view/BackGround.h"
+#include "app/view/CaptionStrip.h"
 #include "app/view/Screen.h"
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/app/Application.h"
@@ -30,6 +36,9 @@
 namespace {
 
 constexpr const char* contentFile = PackNames::contentFile;
+
+// How long the menu's logo is held before the grown-up check for the parents' corner.
+constexpr double logoHoldMs = 1500;
 
 constexpr const char* splashPicture = "AppImages/slash.jpg";
 constexpr const char* feedbackMessage =
@@ -46,13 +55,82 @@ Main::Main(ScreenKinds screens) : screens_(std::move(screens)) {
     rt::Runtime& runtime = rt::Runtime::get();
     rt::Stage& stage = runtime.stage();
     stage.setInputMode(rt::InputMode::gesture);
-    stage.addEventListener(rt::Event::ACTIVATE, guard([this](rt::Event&) { onActivate(); }));
-    stage.addEventListener(rt::Event::DEACTIVATE, guard([this](rt::Event&) { onDeactivate(); }));
-    runtime.application().addEventListener(rt::Event::KEY_DOWN, guard([this](rt::Event& e) { onBack(e); }));
+    activateId_ = stage.addEventListener(rt::Event::ACTIVATE, guard([this](rt::Event&) { onActivate(); }));
+    deactivateId_ =
+        stage.addEventListener(rt::Event::DEACTIVATE, guard([this](rt::Event&) { onDeactivate(); }));
+    keyId_ = runtime.application().addEventListener(rt::Event::KEY_DOWN,
+                                                    guard([this](rt::Event& e) { onBack(e); }));
+    typedId_ = stage.addEventListener(rt::Event::TEXT_INPUT, guard([this](rt::Event& e) { onTyped(e); }));
     Model::stg = runtime.stagePtr();
     Device::Width = stage.stageWidth();
     Device::Height = stage.stageHeight();
+    addEventListener(CHANGE_PACK, guard([this](rt::Event& e) { changePack(e.data); }));
+    applySettings();
     initData();
+}
+
+void Main::applySettings() {
+    rt::Application& app = rt::Runtime::get().application();
+    Settings::load();
+    Settings::apply();
+    if (Settings::fullscreen && !app.fullscreenChosen()) app.setFullscreen(true);
+    // The command line's pack wins for its run; a kept choice that is gone leaves the home pack.
+    if (!app.appDirChosen() && !Settings::pack.empty()) {
+        if (std::string dir = Packs::folderFor(Settings::pack); !dir.empty()) app.setAppDir(dir);
+    }
+    Captions::setView(guard([this](const Captions::Caption* caption) { showCaption(caption); }));
+}
+
+void Main::showCaption(const Captions::Caption* caption) {
+    if (!caption && !captionStrip_) return;
+    if (!captionStrip_) {
+        captionStrip_ = std::make_shared<CaptionStrip>();
+        rt::Runtime::get().stage().addChild(captionStrip_);
+    }
+    captionStrip_->show(caption);
+}
+
+// The whole shell goes, with everything it shows and plays, and a fresh one starts on the new
+// pack from its splash.
+void Main::changePack(const std::string& key) {
+    const std::string dir = Packs::folderFor(key);
+    if (dir.empty()) return;
+    Settings::pack = key;
+    Settings::save();
+    rt::Runtime::get().debug("pack: " + key + " (" + dir + ")");
+    std::weak_ptr<rt::Stage> stage = rt::Runtime::get().stagePtr();
+    // After this event's dispatch: the shell is still on the call stack.
+    rt::Runtime::get().timers().setTimeout(stage, 0, [stage, old = weak_from_this(), dir] {
+        auto root = stage.lock();
+        auto shell = old.lock();
+        if (!root || !shell) return;
+        const int at = root->getChildIndex(static_cast<rt::DisplayObject*>(static_cast<Main*>(shell.get())));
+        if (at < 0) return;
+        root->removeChild(static_cast<Main*>(shell.get()));
+        // Whoever still holds the old shell holds it silent and empty.
+        auto* main = static_cast<Main*>(shell.get());
+        main->closeScreen();
+        if (main->musicPlayer_) main->musicPlayer_->stopSound();
+        main->removeChildren();
+        shell.reset();
+        Model::setContent(nullptr);
+        rt::Runtime::get().application().setAppDir(dir);
+        root->addChildAt(createApp(), at);
+    });
+}
+
+// A shell replaced by another (a new content pack) leaves nothing listening behind it.
+Main::~Main() {
+    Captions::setView(nullptr);
+    if (!rt::Runtime::exists()) return;
+    rt::Runtime& runtime = rt::Runtime::get();
+    if (captionStrip_) runtime.stage().removeChild(captionStrip_.get());
+    runtime.stage().removeEventListener(activateId_);
+    runtime.stage().removeEventListener(deactivateId_);
+    runtime.stage().removeEventListener(typedId_);
+    runtime.stage().removeEventListener(releaseId_);
+    runtime.application().removeEventListener(keyId_);
+    if (logoPress_) runtime.timers().clear(logoPress_);
 }
 
 void Main::onActivate() {
@@ -83,6 +161,7 @@ void Main::dataLoaded(rt::Event& event) {
         return;
     }
     Model::setContent(xml_);
+    Captions::rebuild();
     Model::trackProgress(Model::rootText("AppTitle") + rt::Runtime::get().application().versionNumber() +
                          " DEVICE=" + Device::getDevice() + " RES=" + Device::Resolutions());
     initScreen();
@@ -95,7 +174,7 @@ void Main::initScreen() {
     splash_->setY(-100);
     addChild(splash_);
 
-    musicPlayer_ = std::make_shared<SoundPlayer>();
+    musicPlayer_ = std::make_shared<SoundPlayer>(SoundGroup::music);
     splashEnd_ = musicPlayer_->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) {
                                                     musicPlayer_->removeEventListener(splashEnd_);
                                                     initMenu();
@@ -112,8 +191,24 @@ void Main::initMenu() {
     background_->init(Model::imgPath + Model::rootText("AppBackgroundImage"));
 
     logo_ = std::make_shared<AppLogo>();
+    logo_->setName("menuLogo");
     addChild(logo_);
     Model::align(*logo_, "center", "top", 0, 5);
+    // Held for a while (a child's tap never is), the logo leads to the parents' corner.
+    logo_->addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event&) {
+                                rt::Timers& timers = rt::Runtime::get().timers();
+                                if (logoPress_) timers.clear(logoPress_);
+                                logoPress_ = timers.setTimeout(lifetime(), logoHoldMs, guard([this] {
+                                                                   logoPress_ = 0;
+                                                                   askForCorner();
+                                                               }));
+                            }));
+    releaseId_ =
+        rt::Runtime::get().stage().addEventListener(rt::Event::MOUSE_UP, guard([this](rt::Event&) {
+                                                        if (logoPress_)
+                                                            rt::Runtime::get().timers().clear(logoPress_);
+                                                        logoPress_ = 0;
+                                                    }));
 
     titleBox_ = std::make_shared<ObjectBox>();
     titleBox_->addEventListener(ObjectBox::ADDED, guard([this](rt::Event&) { addMenuItems(); }));
@@ -215,7 +310,39 @@ void Main::showMenu(bool shown) {
 
 void Main::onHome() {
     closeScreen();
-    playBackgroundMusic();
+    // The parents' corner leaves the menu's tune playing (its volume is set there).
+    if (!musicPlayer_->isPlaying) playBackgroundMusic();
+}
+
+void Main::openCorner() {
+    if (!openScreen(cornerMenuId)) log("parents' corner not available");
+}
+
+// The corner is for grown-ups: a long press on the logo asks the grown-up check first.
+void Main::askForCorner() {
+    if (dialog_ || infoOpen_ || current_) return;
+    dialog_ = std::make_shared<AlertView>();
+    dialog_->addEventListener(AlertView::YES, guard([this](rt::Event&) {
+                                  removeDialog();
+                                  openCorner();
+                              }));
+    dialog_->addEventListener(AlertView::NO, guard([this](rt::Event&) { removeDialog(); }));
+    dialog_->parentValidate();
+    addChild(dialog_);
+}
+
+void Main::toggleFullscreen() {
+    rt::Application& app = rt::Runtime::get().application();
+    app.setFullscreen(!app.fullscreen());
+    Settings::fullscreen = app.fullscreen();
+    Settings::save();
+}
+
+void Main::onTyped(rt::Event& event) {
+    // A dialog takes what is typed into its own field; the menu has no use for letters.
+    if (dialog_ && dialog_->parent() == this) return;
+    // Nor does a screen under its own exit confirmation.
+    if (auto screen = current_; screen && !screen->exitDialog()) screen->onTyped(event.data);
 }
 
 void Main::onRelearn() {
@@ -298,6 +425,10 @@ void Main::openInfoPanel() {
     addChild(infoPanel_);
     infoPanel_->setIcons(menuBar_->ratingIcons);
     infoPanel_->addEventListener(AppRating::CLOSE, guard([this](rt::Event&) { closeInfoPanel(); }));
+    infoPanel_->addEventListener(AppRating::CORNER, guard([this](rt::Event&) {
+                                     closeInfoPanel();
+                                     openCorner();
+                                 }));
     setChildIndex(menuBar_.get(), numChildren() - 1);
     keepDialogOnTop();
 }
@@ -326,6 +457,10 @@ void Main::lowerMenuBar() {
 }
 
 void Main::onBack(rt::Event& event) {
+    if (event.key == rt::Event::KEY_FULLSCREEN) {
+        toggleFullscreen();
+        return;
+    }
     if (event.key != rt::Event::KEY_BACK) return;
     event.preventDefault();
     event.stopImmediatePropagation();

@@ -5,13 +5,16 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "app/media/Captions.h"
 #include "app/shell/ScreenKinds.h"
 #include "runtime/display/Container.h"
+#include "runtime/time/Timers.h"
 
 namespace rt {
 class Event;
 }
 class AlertView;
+class CaptionStrip;
 class AppLogo;
 class AppRating;
 class BackGround;
@@ -28,12 +31,25 @@ class VolumeToggleButton;
 class Main : public rt::Container {
   public:
     // `screens`: the activity screens the menu opens (tests pass their own).
+    // Sent by the parents' corner, bubbling, with the chosen pack's key in `data`.
+    static constexpr const char* CHANGE_PACK = "CHANGE_PACK";
+
     explicit Main(ScreenKinds screens = screenKinds());
+    ~Main() override;
+
+    // Past the grown-up check: the parents' corner.
+    void openCorner();
 
   private:
     void onActivate();
     void onDeactivate();
     void onBack(rt::Event& event);
+    void onTyped(rt::Event& event);
+    void toggleFullscreen();
+    void askForCorner();
+    void applySettings();
+    void showCaption(const Captions::Caption* caption);
+    void changePack(const std::string& key);
     void initData();
     void dataLoaded(rt::Event& event);
 
@@ -82,4 +98,8 @@ class Main : public rt::Container {
     std::shared_ptr<AlertView> dialog_;
     std::shared_ptr<AppRating> infoPanel_;
     bool infoOpen_ = false;
+    rt::ListenerId activateId_ = 0, deactivateId_ = 0, keyId_ = 0, typedId_ = 0, releaseId_ = 0;
+    rt::TimerId logoPress_ = 0;
+    // Made when the first caption shows; it lies on the stage above the shell and all it shows.
+    std::shared_ptr<CaptionStrip> captionStrip_;
 };

@@ -7,10 +7,12 @@
 #include "app/activities/popping/PoppingActivity.h"
 #include "app/activities/ride/RideActivity.h"
 #include "app/activities/tracing/TracingActivity.h"
+#include "app/corner/CornerView.h"
 
 const ScreenKinds& screenKinds() {
     static const ScreenKinds kinds = {
-        lettersActivity(), bingoActivity(), poppingActivity(), rideActivity(), tracingActivity(),
+        lettersActivity(), bingoActivity(),   poppingActivity(),
+        rideActivity(),    tracingActivity(), cornerScreen(),
     };
     return kinds;
 }

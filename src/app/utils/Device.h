@@ -10,6 +10,12 @@ class Device {
     // Written once by the shell at start; never follows resizing.
     static inline double Width = 0;
     static inline double Height = 0;
+    // The height screens are drawn for.
+    static constexpr double designHeight = 1000;
+
+    // Where a height `y` of a screen drawn for the 1000 px stage lies on this one: the same share
+    // of the stage's height (itself before the stage is known).
+    static double byHeight(double y) { return Height > 0 ? y * Height / designHeight : y; }
 
     // "Android", "iPad", "iPhone", "BlackBerry", "Windows", "Mac" or "".
     static std::string getDevice();

@@ -33,6 +33,9 @@ class Screen : public rt::Container {
     // What the screen does with a back press. False when it could not handle it: the shell then
     // runs its feedback check instead.
     virtual bool onBack() = 0;
+    // A character typed on a keyboard (UTF-8, one character). False when the screen has no use
+    // for it.
+    virtual bool onTyped(const std::string&) { return false; }
 
     // The shell is done with the screen: nothing it listens to on the stage or has pending on the
     // clock reaches it any more.

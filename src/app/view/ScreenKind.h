@@ -17,6 +17,8 @@ struct ScreenKind {
     std::vector<std::string> pageAssets;
     // "RELEARN" from a game opens the screen of this row.
     bool opensOnRelearn = false;
+    // Whether the menu has an entry for it (the parents' corner has none).
+    bool onMenu = true;
 };
 
 using ScreenKinds = std::vector<ScreenKind>;

@@ -14,10 +14,12 @@
 #include "app/library/HelpButton.h"
 #include "app/library/VolumeBtn.h"
 #include "app/library/VolumeToggleButton.h"
+#include "app/media/Captions.h"
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/service/Service.h"
 #include "app/utils/Device.h"
+#include "app/utils/LetterKeys.h"
 #include "app/utils/Randomizer.h"
 #include "app/view/AlertView.h"
 #include "app/view/BackGround.h"
@@ -56,7 +58,7 @@ std::string sounds(std::initializer_list<std::string> pageAssets) {
 BingoView::BingoView()
     : snd(std::make_shared<SoundPlayer>()),
       snd2(std::make_shared<SoundPlayer>()),
-      bgSnd(std::make_shared<SoundPlayer>()) {
+      bgSnd(std::make_shared<SoundPlayer>(SoundGroup::music)) {
     background = addBackground();
 
     introBg = std::make_shared<IntroBg>();
@@ -111,6 +113,23 @@ BingoView::BingoView()
 }
 
 BingoView::~BingoView() = default;
+
+bool BingoView::onTyped(const std::string& typed) {
+    std::vector<pugi::xml_node> shown;
+    // Only while a question stands: before the first draw the boxes show nothing.
+    if (!correctBox) return false;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const auto at = static_cast<std::size_t>(script_.letterOfBox(static_cast<int>(k)));
+        shown.push_back(at < Model::letterGameList.size() ? Model::letterGameList[at] : pugi::xml_node());
+    }
+    const int k = LetterKeys::find(shown, typed);
+    if (k < 0) return false;
+    auto& box = boxes[static_cast<std::size_t>(k)];
+    // As a tap would: only a box on screen and open to taps.
+    if (!box->visible() || !box->mouseEnabled() || !box->stage()) return true;
+    onBoxSelection(*box);
+    return true;
+}
 
 bool BingoView::onBack() {
     closeHandler();
@@ -297,10 +316,10 @@ void BingoView::loadBingoQues() {
     centreWordShown_ = display == wordImage;
     centreLetterShown_ = display == letterImage;
     std::string picture;
+    pugi::xml_node word;
     if (centreWordShown_) {
         const auto words = Model::children(letter_.child("Words"), "Word");
         const double pick = Randomizer::getRandom(0, static_cast<double>(words.size()) - 1);
-        pugi::xml_node word;
         if (pick >= 0 && pick < static_cast<double>(words.size()))
             word = words[static_cast<std::size_t>(pick)];
         bingoCenterIcon->wordId = pick;
@@ -332,7 +351,8 @@ void BingoView::loadBingoQues() {
                              ", letter " + std::to_string(script_.answerLetter()));
     const std::string start = Model::getPages("QuestStartMusic");
     currentQuesSnd = spoken.empty() ? start : start + "," + spoken;
-    snd->playSound(currentQuesSnd);
+    // The caption reads the question as its template resolves for this letter.
+    snd->playSound(currentQuesSnd, false, 0, Captions::resolve(Model::text(q, "Text"), letter_, word));
 
     isBoxSelected = false;
     wrongAttempted = false;

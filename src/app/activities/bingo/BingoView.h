@@ -45,6 +45,8 @@ class BingoView : public Screen {
 
     // Opens the exit confirmation.
     bool onBack() override;
+    // A letter key chooses the box showing that letter.
+    bool onTyped(const std::string& typed) override;
 
     std::shared_ptr<SoundPlayer> snd;
     std::shared_ptr<SoundPlayer> snd2;

@@ -11,6 +11,7 @@
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
+#include "app/utils/LetterKeys.h"
 #include "app/view/BackGround.h"
 #include "app/view/icons/ObjectBox.h"
 #include "runtime/app/Runtime.h"
@@ -72,6 +73,7 @@ AlphabetsView::AlphabetsView() {
     homeBtn->addEventListener(rt::Event::CLICK, home);
     appLogo->addEventListener(rt::Event::CLICK, home);
     listenOnStage(rt::Event::KEY_DOWN, keyListener_, &AlphabetsView::onKey);
+    addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event& e) { pressBeside(e); }));
 
     initGrid();
 }
@@ -360,7 +362,13 @@ void AlphabetsView::addCurrentDisplayLetterBox() {
     displayLetterBox->addEventListener(rt::Event::CLICK, guard([this](rt::Event&) { showGrid(); }));
     addChild(displayLetterBox);
 
-    narrate(Model::text(letter, "Audios/LetterDetailSound"));
+    std::string narration = Model::text(letter, "Audios/LetterDetailSound");
+    if (speakName_) {
+        const std::string name = Model::text(letter, "Audios/AudioLetter");
+        if (!name.empty()) narration = narration.empty() ? name : name + "," + narration;
+        speakName_ = false;
+    }
+    narrate(narration);
 }
 
 void AlphabetsView::narrate(const std::string& sound) {
@@ -651,8 +659,53 @@ void AlphabetsView::onSwipe(rt::Event& event) {
 }
 
 void AlphabetsView::onMouseUp(rt::Event& event) {
+    if (pressedBeside_) {
+        pressedBeside_ = false;
+        int offsetX = 0, offsetY = 0;
+        // A tap beside the strips is no move; only a drag moves them.
+        if (dragOffsets(event, offsetX, offsetY) && (offsetX != 0 || offsetY != 0))
+            swipeLettersHandler(offsetX, offsetY);
+        isPressed = false;
+        return;
+    }
     mouseSwapped(event);
     isPressed = false;
+}
+
+// A drag that starts on the blank part of a slide moves it as one on the picture does.
+void AlphabetsView::pressBeside(rt::Event& event) {
+    // The mouse only: fingers on a desktop's touch screen swipe, as on a phone.
+    if (!letterContainer || gridContainer || Device::isMobile() || event.touch) return;
+    for (auto* at = dynamic_cast<rt::DisplayObject*>(event.target()); at; at = at->parent()) {
+        if (at == this) break;
+        // The strips take their own presses; buttons are tapped, not dragged.
+        if (at == letterContainer.get() || at == wordContainer.get() || at == appLogo.get() ||
+            at == upcomingWord.get() || at == static_cast<rt::DisplayObject*>(upcomingArrow.get()) ||
+            at == repeatSndBtn.get() || at == displayLetterBox.get() || at == homeBtn.get())
+            return;
+    }
+    prevX = event.stageX;
+    prevY = event.stageY;
+    isPressed = true;
+    pressedBeside_ = true;
+}
+
+bool AlphabetsView::onTyped(const std::string& typed) {
+    if (letterList.empty()) return false;
+    const int i = LetterKeys::find(letterList, typed);
+    if (i < 0) return false;
+    if (gridContainer) {
+        speakName_ = true;
+        onGridLetterSelect(i);
+        return true;
+    }
+    if (!letterContainer || strip_.locked()) return true;
+    speakName_ = true;
+    setSwipeLock();
+    strip_.openLetter(i);
+    tweenLetters();
+    releaseSwipeLater();
+    return true;
 }
 
 void AlphabetsView::mouseSwapped(const rt::Event& event) {

@@ -30,6 +30,7 @@ class AlphabetsView : public Screen {
     ~AlphabetsView() override;
 
     bool onBack() override;
+    bool onTyped(const std::string& typed) override;
 
     std::shared_ptr<AppLogo> appLogo;
     std::shared_ptr<HomeBtn> homeBtn;
@@ -51,6 +52,10 @@ class AlphabetsView : public Screen {
     // Where the slides stand and whether a move may start.
     const SlideStrip& strip() const { return strip_; }
     bool isPressed = false;
+    // A desktop press on the slide outside the strips (its release may move them) and a letter
+    // opened by its key (its arrival speaks the name before the narration).
+    bool pressedBeside_ = false;
+    bool speakName_ = false;
 
     void initGrid();
     void playTapMusic();
@@ -72,6 +77,7 @@ class AlphabetsView : public Screen {
     void stopSwap(rt::Event& event);
     void onSwipe(rt::Event& event);
     void onMouseUp(rt::Event& event);
+    void pressBeside(rt::Event& event);
     void mouseSwapped(const rt::Event& event);
     void onKey(rt::Event& event);
 

@@ -29,7 +29,7 @@ std::shared_ptr<rt::Container> centred(const char* art, double artX, double artY
 
 }  // namespace
 
-Gun::Gun() : rt::Clip(lastFrame), sound(std::make_shared<SoundPlayer>()) {
+Gun::Gun() : rt::Clip(lastFrame), sound(std::make_shared<SoundPlayer>(SoundGroup::effects)) {
     bg = std::make_shared<GunBody>();
     bg->setName("bg");
     bg->setX(-82);

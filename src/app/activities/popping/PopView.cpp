@@ -16,6 +16,7 @@
 #include "app/media/SoundPlayer.h"
 #include "app/model/Model.h"
 #include "app/utils/Device.h"
+#include "app/utils/LetterKeys.h"
 #include "app/utils/Randomizer.h"
 #include "app/view/AlertView.h"
 #include "app/view/BackGround.h"
@@ -28,19 +29,30 @@ namespace {
 constexpr double introMusicVolume = 0.2;
 // The result card of the board (x 30..570); the banner keeps its margin inside it.
 constexpr double cardInset = 30;
+// Where the board's header lies on the 1000 px stage, below the logo.
+constexpr double boardHeaderY = 100;
 
 }  // namespace
 
 PopView::PopView()
     : snd(std::make_shared<SoundPlayer>()),
-      snd2(std::make_shared<SoundPlayer>()),
-      bgSnd(std::make_shared<SoundPlayer>()) {
+      snd2(std::make_shared<SoundPlayer>(SoundGroup::effects)),
+      bgSnd(std::make_shared<SoundPlayer>(SoundGroup::music)) {
     background_ = addBackground();
 
     appLogo = addLogo(1, 0, 50);
 
     gameBg = std::make_shared<PopBoard>();
     gameBg->setName("gameBg");
+    // The board is drawn for the 1000 px stage: a lower one shows it whole, smaller and centred,
+    // its header still under the logo.
+    if (Device::Height > 0 && Device::Height < Device::designHeight) {
+        const double scale = Device::Height / Device::designHeight;
+        gameBg->setScaleX(scale);
+        gameBg->setScaleY(scale);
+        gameBg->setX(Device::Width * (1 - scale) / 2);
+        gameBg->setY(boardHeaderY * (1 - scale));
+    }
     addChild(gameBg);
     closeBtn = std::make_shared<CloseBtn>();
     closeBtn->setName("closeBtn");
@@ -182,6 +194,19 @@ void PopView::generateballoons() {
     }
 }
 
+bool PopView::onTyped(const std::string& typed) {
+    std::vector<pugi::xml_node> carried;
+    for (std::size_t n = 0; n < guns.size(); ++n) {
+        const auto at = static_cast<std::size_t>(handOut_.letterAt(static_cast<int>(n)));
+        carried.push_back(at < Model::letterGameList.size() ? Model::letterGameList[at] : pugi::xml_node());
+    }
+    const int n = LetterKeys::find(carried, typed);
+    if (n < 0) return false;
+    const auto& gun = guns[static_cast<std::size_t>(n)];
+    if (gun->visible() && gun->stage()) onGunTap(static_cast<std::size_t>(n));
+    return true;
+}
+
 void PopView::onGunTap(std::size_t n) {
     if (n >= guns.size()) return;
     Gun& gun = *guns[n];
@@ -233,7 +258,8 @@ void PopView::showResult() {
                                  auto b = weak.lock();
                                  if (!b || !b->svg) return;
                                  const double w = b->svg->intrinsicWidth();
-                                 const double room = Device::Width - 2 * (cardInset + b->marginX);
+                                 const double board = gameBg->scaleX();
+                                 const double room = (Device::Width - 2 * cardInset) * board - 2 * b->marginX;
                                  const double scale = w > room ? room / w : 1;
                                  b->setScaleX(scale);
                                  b->setScaleY(scale);

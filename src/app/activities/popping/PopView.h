@@ -32,6 +32,8 @@ class PopView : public Screen {
     ~PopView() override;
 
     bool onBack() override;
+    // A letter key fires the gun carrying that letter.
+    bool onTyped(const std::string& typed) override;
 
     void initGame();
     void timeOver();

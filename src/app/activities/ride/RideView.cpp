@@ -15,6 +15,7 @@
 #include "app/model/Model.h"
 #include "app/service/SO.h"
 #include "app/service/Service.h"
+#include "app/utils/Device.h"
 #include "app/utils/Randomizer.h"
 #include "app/view/AlertView.h"
 #include "app/view/BackGround.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr rt::Color letterColor = 0xEE5C68;
 constexpr int maxItemsPerSlot = 4;
 constexpr double labelX = 173, labelY = 100;
+constexpr double roadY = 766, truckY = 590;
 constexpr double itemX = 175, tileDy = 100, pictureDy = 50, landingDx = 12;
 constexpr double pictureSize = 80;
 constexpr double tileFlyMs = 300, tileFlyStepMs = 300, pictureFlyMs = 1800, pictureFlyStepMs = 300;
@@ -72,29 +74,32 @@ const std::array<rt::Point, RideView::scatterPoints> RideView::scatter = {{
 RideView::RideView() {
     snd = std::make_shared<SoundPlayer>();
     snd2 = std::make_shared<SoundPlayer>();
-    bgSnd = std::make_shared<SoundPlayer>();
+    bgSnd = std::make_shared<SoundPlayer>(SoundGroup::music);
 
     // Shown with the result only; until then they lie beneath the background.
     rideStar = addChild(art("rideStar", "Assets/Library/RideView_rideStar.svg", 200, 110));
     replayBtn = std::make_shared<RepeatBtn>();
     replayBtn->setName("replayBtn");
     replayBtn->setX(240);
-    replayBtn->setY(480);
+    replayBtn->setY(Device::byHeight(480));
     addChild(replayBtn);
-    thanksIcon = addChild(art("thanksIcon", "Assets/Library/RideView_thanksIcon.svg", 140, 320));
+    thanksIcon =
+        addChild(art("thanksIcon", "Assets/Library/RideView_thanksIcon.svg", 140, Device::byHeight(320)));
     for (auto* hidden : {rideStar.get(), static_cast<rt::DisplayObject*>(replayBtn.get()), thanksIcon.get()})
         hidden->setVisible(false);
 
     background_ = addBackground();
     appLogo = addLogo(0.5, 20, 10);
 
-    sun = art("sun", "Assets/Library/RideView_sun.svg", 440, 210);
+    sun = art("sun", "Assets/Library/RideView_sun.svg", 440, Device::byHeight(210));
     road = std::make_shared<RideRoad>();
     road->setName("road");
-    road->setY(766);
+    // The road, the truck on it and the buttons above keep their places on any stage's height; the
+    // truck stands on the road whatever that height.
+    road->setY(Device::byHeight(roadY));
     truck = std::make_shared<Truck>();
     truck->setName("truck");
-    truck->setY(590);
+    truck->setY(road->y() - roadY + truckY);
     closeBtn = std::make_shared<CloseBtn>();
     closeBtn->setName("closeBtn");
     closeBtn->setX(535);
@@ -103,15 +108,15 @@ RideView::RideView() {
     volToggleBtn = std::make_shared<VolumeToggleButton>();
     volToggleBtn->setName("volToggleBtn");
     volToggleBtn->setX(40);
-    volToggleBtn->setY(440);
+    volToggleBtn->setY(Device::byHeight(440));
     playBtn = std::make_shared<RidePlayBtn>();
     playBtn->setName("playBtn");
     playBtn->setX(300);
-    playBtn->setY(420);
+    playBtn->setY(Device::byHeight(420));
     helpBtn = std::make_shared<HelpButton>();
     helpBtn->setName("helpBtn");
     helpBtn->setX(490);
-    helpBtn->setY(433);
+    helpBtn->setY(Device::byHeight(433));
     for (const rt::Container::Ptr& child : std::initializer_list<rt::Container::Ptr>{
              sun, road, truck, closeBtn, appLogo, rideLogo, volToggleBtn, playBtn, helpBtn}) {
         child->setVisible(true);
@@ -384,7 +389,9 @@ void RideView::makeItem(int slot, int k, pugi::xml_node letter, const std::vecto
         box.setY(truck->y() + pictureDy);
         delay = t * pictureFlyStepMs + pictureFlyMs;
     }
-    const rt::Point target = scatter[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])];
+    rt::Point target = scatter[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])];
+    // Above the truck on any stage's height, as above it on the 1000 px one.
+    target.y = Device::byHeight(target.y);
     // Until its fly-out an item is part of the load: presses go to the truck beneath, so a hidden
     // picture neither speaks nor comes away.
     box.setMouseEnabled(false);
@@ -539,7 +546,7 @@ void RideView::replay() {
 
 void RideView::playEffect(const std::string& pageAsset) {
     // Each effect has a sequencer of its own, kept until it has finished.
-    auto player = std::make_shared<SoundPlayer>();
+    auto player = std::make_shared<SoundPlayer>(SoundGroup::effects);
     effects_.push_back(player);
     player->addEventListener(SoundPlayer::FINISH, guard([this, raw = player.get()](rt::Event&) {
                                  std::erase_if(effects_, [raw](const auto& p) { return p.get() == raw; });
