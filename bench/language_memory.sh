@@ -32,8 +32,12 @@ point() {
 # The corner: the menu's logo held, the grown-up check answered with the product it asks for.
 corner() {
     local ask
-    ask=$(send $'wait 4000\npress 300 80\nwait 1600\nrelease 300 80\ntree txt' | grep -o 'enter [0-9]x[0-9]' | head -1)
-    local a=${ask:6:1} b=${ask:8:1}
+    # Through a file: a command substitution's subshell has no access to the driver's pipes.
+    send $'wait 4000\npress 300 80\nwait 1600\nrelease 300 80\ntree txt' >"$data/said"
+    # In English "enter 2x5", in Hindi "२ × ५": the digits of either set.
+    ask=$(grep ' tree txt ' "$data/said" | sed 's/०/0/g; s/१/1/g; s/२/2/g; s/३/3/g; s/४/4/g; s/५/5/g; s/६/6/g; s/७/7/g; s/८/8/g; s/९/9/g' |
+        grep -o '[0-9] *[x×] *[0-9]' | head -1 | tr -cd '0-9')
+    local a=${ask:0:1} b=${ask:1:1}
     send "type $((a * b))"$'\nkey enter\nwait 600' >/dev/null
 }
 
