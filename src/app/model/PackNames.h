@@ -15,9 +15,10 @@ inline constexpr const char* rideFile = "Assets/xml/ride.xml";
 inline constexpr const char* pictureAsset = "PoppingCongratulation";
 
 // The app's own texts a pack may give in Hindi or any other language (`Texts` / `Text` by name,
-// read with Model::uiText); "Digits" holds the ten digits numbers are shown in.
-inline constexpr std::array uiTexts = {"ExitTitle",       "ExitMessage",   "ParentsTitle",
-                                       "ParentsQuestion", "FeedbackTitle", "FeedbackMessage",
-                                       "FeedbackOk",      "Seconds",       "Digits"};
+// read with Model::uiText); "Digits" holds the ten digits numbers are shown in, "LanguageName" the
+// pack's language as its own script writes it (the parents' corner's choice of packs).
+inline constexpr std::array uiTexts = {"ExitTitle",     "ExitMessage",     "ParentsTitle", "ParentsQuestion",
+                                       "FeedbackTitle", "FeedbackMessage", "FeedbackOk",   "Seconds",
+                                       "Digits",        "LanguageName"};
 
 }  // namespace PackNames
