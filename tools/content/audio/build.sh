@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates every sound of the English pack (speech, music, effects) into Assets/Audios/ and the
-# three content files into Assets/xml/, then checks that every sound they name exists and is audible.
+# three content files into Assets/xml/, then checks that every sound they name exists and is audible,
+# that levels agree, and that a speech recogniser tells every word and letter name apart at least as
+# well as in the raw synthesis.
 # Needs (Debian): festival festvox-us-slt-hts festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3
-# abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils.
+# abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils pocketsphinx pocketsphinx-en-us
+# python3-pocketsphinx.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -14,10 +17,12 @@ for tool in festival lame sox abc2midi fluidsynth xmllint; do
 done
 [ -d /usr/share/festival/voices/us/cmu_us_slt_arctic_hts ] || missing+=(festvox-us-slt-hts)
 [ -f /usr/share/sounds/sf2/FluidR3_GM.sf2 ] || missing+=(fluid-soundfont-gm)
+[ -d /usr/share/pocketsphinx/model/en-us/en-us ] || missing+=(pocketsphinx-en-us)
 "$py" -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+"$py" -c 'import pocketsphinx' 2>/dev/null || missing+=(python3-pocketsphinx)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "audio: missing ${missing[*]}; install with:" >&2
-  echo "  apt-get install festival festvox-us-slt-hts festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils" >&2
+  echo "  apt-get install festival festvox-us-slt-hts festival-hi festvox-hi-nsk lame sox libsox-fmt-mp3 abcmidi fluidsynth fluid-soundfont-gm python3-numpy libxml2-utils pocketsphinx pocketsphinx-en-us python3-pocketsphinx" >&2
   exit 1
 fi
 
@@ -32,6 +37,8 @@ cd "$here/.."
 "$py" -m audio.trimcheck "$raw" "$work" "$here/speech.tsv"
 "$py" -m audio.music "$work"
 "$py" -m audio.effects "$work"
+"$py" -m audio.levels "$work"
+"$py" -m audio.recognise "$work" "$here/speech.tsv"
 rm -rf "$root/Assets/Audios"
 mv "$work" "$root/Assets/Audios"
 chmod 755 "$root/Assets/Audios"

@@ -12,6 +12,8 @@ import wave
 
 import numpy as np
 
+from common.loudness import highpass
+
 RATE = 44100
 PEAK = 10 ** (-3 / 20)
 
@@ -158,7 +160,7 @@ EFFECTS = {
 
 
 def write(path, x):
-    x = np.atleast_2d(x)
+    x = highpass(np.atleast_2d(x), RATE)
     x = x / np.max(np.abs(x)) * PEAK
     fade = min(x.shape[1], int(0.005 * RATE))
     x[:, -fade:] *= np.linspace(1, 0, fade)

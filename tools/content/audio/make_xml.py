@@ -92,9 +92,9 @@ def bingo_xml():
     clap = ("Music/Applause.mp3", "Applause")
     num = (score, "the number of stars")
     tiers = [
-        ("ResultScoreVHigh", [tada, ("BingoSounds/GO1YouAreThrough.mp3", "Wow! You are through, and you have won"),
+        ("ResultScoreVHigh", [tada, ("BingoSounds/GO1YouAreThrough.mp3", "Wow! You did it! You have won"),
                               num, stars, clap]),
-        ("ResultScoreHigh", [tada, ("BingoSounds/Go2Congratulations.mp3", "Congratulations! You have won"),
+        ("ResultScoreHigh", [tada, ("BingoSounds/Go2Congratulations.mp3", "Great work! You have won"),
                              num, stars, clap]),
         ("ResultScoreMedium", [tada, ("BingoSounds/GO3GoodJob.mp3", "Good job! You have won"), num, stars,
                                ("BingoSounds/GO3ButYouCan.mp3",

@@ -12,14 +12,22 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 from concurrent.futures import ThreadPoolExecutor
 
+import numpy as np
+
+from common.loudness import highpass, integrated_lufs
 from common.tables import rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 RATE = 44100
 PEAK_DB = -4
+# Every loop at one loudness, so no screen's music is louder than another's; a tune played once (a
+# fanfare, a chime) keeps its peak at PEAK_DB.
+LOOP_LUFS = -23.0
+LOOP_PEAK_DB = -1.0
 
 
 def tune_text(abc, passes):
@@ -46,6 +54,22 @@ def render(abc_text, work, name):
     return wav
 
 
+def read_f32(wav):
+    """The channels of a wave file as rows of floats."""
+    raw = subprocess.run(["sox", wav, "-t", "f32", "-"], capture_output=True, check=True).stdout
+    channels = int(subprocess.run(["soxi", "-c", wav], capture_output=True, text=True, check=True).stdout)
+    return np.frombuffer(raw, dtype=np.float32).astype(np.float64).reshape(-1, channels).T
+
+
+def write_wav16(path, x):
+    pcm = np.round(np.clip(x, -1, 1).T * 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(x.shape[0])
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm.tobytes())
+
+
 def encode(wav, mp3):
     os.makedirs(os.path.dirname(mp3), exist_ok=True)
     subprocess.run(["lame", "--quiet", "-b", "112", "-q", "2", "--resample", "44.1", wav, mp3], check=True)
@@ -61,8 +85,14 @@ def make(item, out_dir, work):
         beats = float(kind.split()[1])
         n = round(beats * 60 / bpm(abc) * RATE)
         wav = render(tune_text(abc, 3), work, name)
-        subprocess.run(["sox", "-R", wav, "-b", "16", final, "trim", f"{n}s", f"{n}s", "gain", "-n", str(PEAK_DB)],
-                       check=True)
+        # The high-pass runs over all three passes, so the cut pass starts with the filter's state
+        # from the one before it and still loops without a seam.
+        x = highpass(read_f32(wav), RATE)[:, n:2 * n]
+        gain = LOOP_LUFS - integrated_lufs(x, RATE)
+        peak = 20 * np.log10(np.abs(x).max()) + gain
+        if peak > LOOP_PEAK_DB:
+            sys.exit(f"music: {path} would peak at {peak:.1f} dBFS at {LOOP_LUFS} LUFS")
+        write_wav16(final, x * 10 ** (gain / 20))
     else:
         wav = render(tune_text(abc, 1), work, name)
         subprocess.run(["sox", "-R", wav, "-b", "16", final, "gain", "-n", str(PEAK_DB), "reverse", "silence", "1",

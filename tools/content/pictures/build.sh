@@ -28,6 +28,8 @@ cd "$here/.."
 "$py" -m pictures.letters "$images"
 "$py" -m pictures.words "$images" "$here/../words.tsv" "$twemoji"
 "$here/bitmaps.sh" "$images"
+# Every word picture stands out of the cream background and keeps its margin.
+"$py" -m pictures.contrast "$images/WordImages"
 "$py" -m pictures.app "$here/app"
 
 app="$here/app"

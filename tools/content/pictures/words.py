@@ -8,7 +8,7 @@ height too, so every picture reports a natural size.
 import os
 import sys
 
-from common.word_pictures import sized
+from common.word_pictures import framed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -42,7 +42,7 @@ def main(images, word_list, twemoji_dir):
         with open(path, encoding="utf-8") as f:
             svg = f.read()
         with open(os.path.join(out_dir, word + ".svg"), "w", encoding="utf-8") as f:
-            f.write(sized(svg, path))
+            f.write(framed(svg, path))
     print("words: %d pictures (hand-made: %s)" % (len(read_words(word_list)), ", ".join(hand) or "none"))
 
 
