@@ -17,16 +17,11 @@ void log(const std::string& line) {
     rt::Runtime::get().log(line);
 }
 
-// "after its first character": a match at position 0 does not count.
-bool containsAfterFirst(const std::string& text, const std::string& part) {
-    return text.size() > part.size() && text.find(part, 1) != std::string::npos;
-}
-
 bool isSoundPath(const std::string& entry) {
     std::string lower = entry;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    return containsAfterFirst(lower, ".mp3");
+    return BingoScript::containsAfterFirst(lower, ".mp3");
 }
 
 std::string join(const std::vector<int>& numbers) {
@@ -43,6 +38,10 @@ std::string letterText(const BingoScript::Subject& subject, const char* path) {
 }
 
 }  // namespace
+
+bool BingoScript::containsAfterFirst(const std::string& text, const std::string& part) {
+    return text.size() > part.size() && text.find(part, 1) != std::string::npos;
+}
 
 std::vector<std::string> BingoScript::entryTexts(pugi::xml_node audios) {
     std::vector<std::string> out;

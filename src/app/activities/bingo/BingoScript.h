@@ -57,6 +57,8 @@ class BingoScript {
     // The spoken result of `tier` for `k` correct answers, from the bingo file's results.
     static std::string resultList(const pugi::xml_document* file, const std::string& tier, int k);
 
+    // Whether `part` stands in `text` after its first character (a match at 0 does not count).
+    static bool containsAfterFirst(const std::string& text, const std::string& part);
     static std::vector<std::string> entryTexts(pugi::xml_node audios);
     static std::string join(const std::vector<std::string>& parts);
 

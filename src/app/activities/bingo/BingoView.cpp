@@ -42,11 +42,6 @@ void log(const std::string& line) {
     rt::Runtime::get().log(line);
 }
 
-// "after its first character": a match at position 0 does not count.
-bool containsAfterFirst(const std::string& text, const std::string& part) {
-    return text.size() > part.size() && text.find(part, 1) != std::string::npos;
-}
-
 std::string sounds(std::initializer_list<std::string> pageAssets) {
     std::vector<std::string> paths;
     for (const auto& name : pageAssets) paths.push_back(Model::getPages(name));
@@ -338,7 +333,7 @@ void BingoView::loadBingoQues() {
     if (!hasDisplay) {
         Model::track("bingo question " + std::to_string(currentQues + 1) +
                      " has no Display; its centre stays empty");
-    } else if (containsAfterFirst(picture, "QuestionMark")) {
+    } else if (BingoScript::containsAfterFirst(picture, "QuestionMark")) {
         bingoCenterIcon->addImage(questionMark, "center middle fadeIn", "", 10);
     } else {
         // The letter pictures carry wide empty margins: the letter to match gets a large box.
