@@ -27,7 +27,8 @@ namespace {
 
 constexpr const char* usage =
     "usage: abcplay-driver [--app-dir DIR] [--data-dir DIR] [--stage WxH] [--screen WxH] [--dpi N]\n"
-    "                      [--platform TEXT] [--os TEXT] [--seed N] [--scene test] [SCRIPT]\n";
+    "                      [--platform TEXT] [--os TEXT] [--seed N] [--audio-delay MS]\n"
+    "                      [--scene test] [SCRIPT]\n";
 
 bool parseSize(const std::string& s, double& w, double& h) {
     auto x = s.find('x');
@@ -107,6 +108,13 @@ int main(int argc, char** argv) {
              long long n = 0;
              const bool ok = parseInt(v, n);
              options.seed = static_cast<std::uint64_t>(n);
+             return ok;
+         }},
+        {"--audio-delay", "", "a number",
+         [&](const std::string& v) {
+             long long n = 0;
+             const bool ok = parseInt(v, n) && n >= 0;
+             options.audioStartDelayMs = static_cast<double>(n);
              return ok;
          }},
     };

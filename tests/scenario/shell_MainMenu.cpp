@@ -117,3 +117,24 @@ TEST(ShellMainMenu, TheVolumeToggleSilencesAndRestoresOnlyTheMenuMusic) {
     EXPECT_NE(frames[1].find("frame=1/2"), std::string::npos);
     EXPECT_FALSE(run.has("volume 0")) << "the global volume is not touched";
 }
+
+TEST(ShellMainMenu, ASlowSoundDeviceHoldsTheSplashNoLongerThanABeatPastTheJingle) {
+    // The fixture's jingle lasts one second. A device that starts it two seconds late would end it
+    // at three; the menu must not wait for that, and the jingle then gives way to the menu's loop.
+    struct Case {
+        const char* delay;
+        const char* jingleGoes;
+    };
+    for (const Case& c : {Case{"0", "sound end channel=1"}, Case{"2000", "sound stop channel=1"}}) {
+        SCOPED_TRACE(c.delay);
+        auto args = app("english");
+        args.insert(args.end(), {"--audio-delay", c.delay});
+        auto run = DriverRun::run(args, "wait 3500\n");
+        ASSERT_EQ(run.exitCode, 0) << run.text();
+        auto loop = run.first("sound play Assets/Audios/Music/loop.mp3");
+        ASSERT_TRUE(loop) << run.text();
+        EXPECT_GE(DriverRun::timeOf(*loop), 1000);
+        EXPECT_LE(DriverRun::timeOf(*loop), 1300 + 34) << run.text();  // a beat, then the next frame
+        EXPECT_TRUE(run.has(c.jingleGoes)) << run.text();
+    }
+}

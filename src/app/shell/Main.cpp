@@ -41,6 +41,7 @@ constexpr const char* contentFile = PackNames::contentFile;
 constexpr double logoHoldMs = 1500;
 
 constexpr const char* splashPicture = "AppImages/slash.jpg";
+constexpr double splashBeatMs = 300;
 constexpr const char* feedbackMessage =
     "As you have explored our App. Please help us make it better by providing your valuable feedback. Would "
     "you like to continue..";
@@ -175,11 +176,25 @@ void Main::initScreen() {
     addChild(splash_);
 
     musicPlayer_ = std::make_shared<SoundPlayer>(SoundGroup::music);
-    splashEnd_ = musicPlayer_->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) {
-                                                    musicPlayer_->removeEventListener(splashEnd_);
-                                                    initMenu();
-                                                }));
-    musicPlayer_->playSound(Model::rootText("LaunchAudio"));
+    splashEnd_ =
+        musicPlayer_->addEventListener(SoundPlayer::FINISH, guard([this](rt::Event&) { endSplash(); }));
+    const std::string jingle = Model::rootText("LaunchAudio");
+    musicPlayer_->playSound(jingle);
+    // A sound server can start pulling a new stream seconds late, and the jingle's end with it:
+    // the child waits at most a beat past the jingle's own length.
+    const double lengthMs = rt::Sound::lengthMs(Model::sndPath + jingle);
+    splashCap_ = rt::Runtime::get().timers().setTimeout(lifetime(), lengthMs + splashBeatMs, guard([this] {
+                                                            splashCap_ = 0;
+                                                            endSplash();
+                                                        }));
+}
+
+void Main::endSplash() {
+    if (!splash_) return;
+    musicPlayer_->removeEventListener(splashEnd_);
+    if (splashCap_) rt::Runtime::get().timers().clear(splashCap_);
+    splashCap_ = 0;
+    initMenu();
 }
 
 void Main::initMenu() {

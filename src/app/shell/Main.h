@@ -72,6 +72,7 @@ class Main : public rt::Container {
     void openInfoPanel();
     void closeInfoPanel();
     void onVolumeClick();
+    void endSplash();
     void keepDialogOnTop();
     void lowerMenuBar();
     void removeDialog();
@@ -83,6 +84,7 @@ class Main : public rt::Container {
     std::shared_ptr<ObjectBox> splash_;
     std::shared_ptr<SoundPlayer> musicPlayer_;
     rt::ListenerId splashEnd_ = 0;
+    rt::TimerId splashCap_ = 0;
     std::shared_ptr<BackGround> background_;
     std::shared_ptr<AppLogo> logo_;
     std::shared_ptr<ObjectBox> titleBox_;

@@ -1,5 +1,6 @@
 #include "runtime/audio/Sound.h"
 
+#include "runtime/audio/Mp3File.h"
 #include "runtime/core/AppPath.h"
 #include "runtime/core/Platform.h"
 #include "runtime/core/Services.h"
@@ -30,6 +31,12 @@ void Sound::load(const std::string& relativePath) {
     path_ = relativePath;
     failed_ = false;
     streaming_ = true;
+}
+
+double Sound::lengthMs(const std::string& relativePath) {
+    std::optional<std::string> resolved = resolveAppPath(relativePath);
+    if (!resolved) return 0;
+    return Mp3File::probe(*resolved).durationMs;
 }
 
 std::shared_ptr<SoundChannel> Sound::play(double volume) {

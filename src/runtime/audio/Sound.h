@@ -37,6 +37,9 @@ class Sound : public EventDispatcher {
     // Stops streaming. Returns false when there is no open stream (never loaded or fully loaded).
     bool close();
     const std::string& path() const { return path_; }
+    // The playing time of the file at `relativePath` in ms, read from the file itself (0 when it
+    // cannot be played).
+    static double lengthMs(const std::string& relativePath);
 
   private:
     std::string path_;

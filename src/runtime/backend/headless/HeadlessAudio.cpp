@@ -8,8 +8,9 @@
 
 namespace rt {
 
-HeadlessAudio::HeadlessAudio(const Clock& clock, std::function<void(const std::string&)> emit)
-    : clock_(clock), emit_(std::move(emit)) {}
+HeadlessAudio::HeadlessAudio(const Clock& clock, std::function<void(const std::string&)> emit,
+                             double startDelayMs)
+    : clock_(clock), emit_(std::move(emit)), startDelayMs_(startDelayMs) {}
 
 HeadlessAudio::~HeadlessAudio() {
     if (!Runtime::exists()) return;
@@ -55,7 +56,8 @@ VoiceId HeadlessAudio::startVoice(const std::string& path, const std::string& sh
         auto onLoaded = it->second.callbacks.loaded;
         if (onLoaded) onLoaded();
     });
-    voice.timer = Runtime::get().timers().setTimeout(lifetime_, probe.durationMs, [this, id] { end(id); });
+    voice.timer = Runtime::get().timers().setTimeout(lifetime_, startDelayMs_ + probe.durationMs,
+                                                     [this, id] { end(id); });
     return id;
 }
 

@@ -18,7 +18,7 @@ namespace rt {
 //   sound stop channel=N | sound error PATH TEXT | volume V
 class HeadlessAudio : public AudioBackend {
   public:
-    HeadlessAudio(const Clock& clock, std::function<void(const std::string&)> emit);
+    HeadlessAudio(const Clock& clock, std::function<void(const std::string&)> emit, double startDelayMs = 0);
     ~HeadlessAudio() override;
 
     VoiceId startVoice(const std::string& path, const std::string& shownPath, double volume,
@@ -47,6 +47,7 @@ class HeadlessAudio : public AudioBackend {
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     double global_ = 1;
+    double startDelayMs_;
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 

@@ -42,7 +42,7 @@ HeadlessBackend::HeadlessBackend(Options options) : options_(std::move(options))
     }
     rng_.seed(options_.seed ? *options_.seed : std::random_device{}());
     auto emitter = [this](const std::string& line) { emit(line); };
-    audio_ = std::make_unique<HeadlessAudio>(clock_, emitter);
+    audio_ = std::make_unique<HeadlessAudio>(clock_, emitter, options_.audioStartDelayMs);
 }
 
 HeadlessBackend::~HeadlessBackend() = default;

@@ -35,6 +35,9 @@ class HeadlessBackend : public Platform {
         std::function<void(const std::string&)> sink;
         // Draw each changed frame offscreen (the driver does; unit tests usually need not).
         bool renderFrames = false;
+        // Every voice starts sounding this late, as on a sound server whose idle sink is slow to
+        // pull a new stream; its end comes as late.
+        double audioStartDelayMs = 0;
     };
 
     explicit HeadlessBackend(Options options);
