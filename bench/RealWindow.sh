@@ -6,6 +6,8 @@
 #   real_window_stop                        ends the app, keeping Xvfb and PulseAudio for the next
 #   copy_floor FLOOR                        the bare SDL copy in this screen: sets $floor_copy, $floor_blend
 #   tap X Y                                 a tap at a stage point (the stage is 600 wide)
+#   menu_entry N                            a tap on the English menu's entry N (1 "Learn Letters"
+#                                           .. 5 "Trace Letters")
 #   open_slides                             menu -> "Learn Letters" -> the first letter's slide
 #   wakeups                                 the app's context switches so far, every thread's
 
@@ -90,9 +92,12 @@ copy_floor() {
 
 tap() { xdotool mousemove "$((wx + $1 * ww / 600))" "$((wy + $2 * ww / 600))" click 1; }
 
+# The entries stand 74 apart from "Learn Letters" at 619 (the centres the driver's tree shows).
+menu_entry() { tap 300 "$((545 + 74 * $1))"; }
+
 open_slides() {
     sleep 4      # the splash and its jingle, then the menu
-    tap 300 694  # "Learn Letters"
+    menu_entry 1  # "Learn Letters"
     sleep 2.5
     tap 60 150   # the first letter of the grid
 }

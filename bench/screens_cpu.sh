@@ -31,9 +31,9 @@ xticks() { awk '{print $14 + $15}' "/proc/$xpid/stat"; }
 play() {
     case $1 in
         slides) open_slides; sleep 3 ;;
-        bingo) sleep 4; tap 300 767; sleep 2.5; tap 290 792; sleep 0.5 ;;
-        popping) sleep 4; tap 300 841; sleep 2; tap 300 510; sleep 2 ;;
-        ride) sleep 4; tap 300 915; sleep 2.5; tap 300 420 ;;
+        bingo) sleep 4; menu_entry 2; sleep 2.5; tap 290 792; sleep 0.5 ;;
+        popping) sleep 4; menu_entry 3; sleep 2; tap 300 510; sleep 2 ;;
+        ride) sleep 4; menu_entry 4; sleep 2.5; tap 300 420 ;;
     esac
 }
 # What a child does while it is measured.

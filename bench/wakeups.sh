@@ -41,7 +41,7 @@ tap 30 940   # the music toggle
 sleep 1
 measure menu_music_off
 tap 30 940
-tap 300 694  # "Learn Letters"
+menu_entry 1  # "Learn Letters"
 sleep 2.5
 tap 60 150   # the first letter: its narration, then silence
 sleep 12     # the narration ends and the sound device is let go
