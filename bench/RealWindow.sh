@@ -8,6 +8,7 @@
 #   tap X Y                                 a tap at a stage point (the stage is 600 wide)
 #   menu_entry N                            a tap on the English menu's entry N (1 "Learn Letters"
 #                                           .. 5 "Trace Letters")
+#   stroke X1 Y1 X2 Y2 SECONDS              a press at one stage point, moved to the other, released
 #   open_slides                             menu -> "Learn Letters" -> the first letter's slide
 #   wakeups                                 the app's context switches so far, every thread's
 
@@ -91,6 +92,17 @@ copy_floor() {
 }
 
 tap() { xdotool mousemove "$((wx + $1 * ww / 600))" "$((wy + $2 * ww / 600))" click 1; }
+
+stroke() {
+    local steps=30 i
+    xdotool mousemove "$((wx + $1 * ww / 600))" "$((wy + $2 * ww / 600))" mousedown 1
+    for i in $(seq "$steps"); do
+        xdotool mousemove "$((wx + ($1 + ($3 - $1) * i / steps) * ww / 600))" \
+            "$((wy + ($2 + ($4 - $2) * i / steps) * ww / 600))"
+        sleep "$(awk -v s="$5" -v n="$steps" 'BEGIN { print s / n }')"
+    done
+    xdotool mouseup 1
+}
 
 # The entries stand 74 apart from "Learn Letters" at 619 (the centres the driver's tree shows).
 menu_entry() { tap 300 "$((545 + 74 * $1))"; }

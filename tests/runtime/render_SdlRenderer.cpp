@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -33,6 +34,14 @@ class Target {
         SDL_FreeSurface(surface_);
     }
     rt::SdlRenderer& r() { return *renderer_; }
+    bool samePixels(const Target& o) const {
+        for (int y = 0; y < surface_->h; ++y)
+            if (std::memcmp(static_cast<const char*>(surface_->pixels) + y * surface_->pitch,
+                            static_cast<const char*>(o.surface_->pixels) + y * o.surface_->pitch,
+                            std::size_t(surface_->w) * 4) != 0)
+                return false;
+        return true;
+    }
     void frame(const rt::DisplayObject& root) {
         renderer_->clear(0xffffff);
         root.render(*renderer_, {});
@@ -442,5 +451,89 @@ TEST(SdlRenderer, ScaledPicturesLandWhereTheyAreShown) {
             EXPECT_EQ(at(x - 2, 240), 0xffffffu);
         }
         EXPECT_EQ(at(x + 20 > 0 ? x + 20 : 1, 283), 0xffffffu) << "below it";
+    }
+}
+
+namespace {
+
+// An opaque picture with a pattern in it, so that a part drawn in the wrong place shows.
+std::shared_ptr<rt::Image> pattern(int w, int h, Uint8 alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[y * s->pitch / 4 + x] =
+                SDL_MapRGBA(s->format, Uint8(x * 7), Uint8(y * 5), Uint8((x ^ y) * 3), alpha);
+    return rt::Image::fromSurface(s);
+}
+
+}  // namespace
+
+TEST(SdlRenderer, AFrameDrawnWhereItChangedLeavesNothingBehind) {
+    struct Scene {
+        std::shared_ptr<rt::Container> root = std::make_shared<rt::Container>();
+        std::shared_ptr<rt::Shape> box = std::make_shared<rt::Shape>();
+        std::shared_ptr<rt::Bitmap> picture = std::make_shared<rt::Bitmap>(pattern(60, 40, 160));
+        std::shared_ptr<rt::TextField> text = std::make_shared<rt::TextField>();
+        std::shared_ptr<rt::Container> layer = std::make_shared<rt::Container>();
+        std::shared_ptr<rt::Shape> inLayer = std::make_shared<rt::Shape>();
+        Scene() {
+            root->addChild(std::make_shared<rt::Bitmap>(pattern(300, 500, 255)))->setScaleX(2);
+            root->getChildAt(0)->setScaleY(2);
+            box->fillRect({0, 0, 120, 80}, 0xff0000, 0.8, 12);
+            box->setX(50.3);
+            box->setY(60.6);
+            root->addChild(box);
+            picture->setX(100);
+            picture->setY(100);
+            root->addChild(picture);
+            text->setSize(30);
+            text->setText("Aa");
+            text->setAutoSize(rt::AutoSize::left);
+            text->setX(300);
+            text->setY(400);
+            root->addChild(text);
+            inLayer->fillRect({0, 0, 80, 80}, 0x00ff00, 0.5);
+            layer->addChild(inLayer);
+            layer->setCacheAsBitmap(true);
+            layer->setX(350);
+            layer->setY(600);
+            root->addChild(layer);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"moved by a fraction", [](Scene& s) { s.box->setX(57.8); }},
+        {"moved onto another", [](Scene& s) { s.picture->setX(310), s.picture->setY(405); }},
+        {"hidden", [](Scene& s) { s.picture->setVisible(false); }},
+        {"removed", [](Scene& s) { s.root->removeChild(s.text.get()); }},
+        {"text changed", [](Scene& s) { s.text->setText("Bb Cc"); }},
+        {"fainter", [](Scene& s) { s.box->setAlpha(0.3); }},
+        {"tinted", [](Scene& s) { s.picture->setTint(0x3080ff); }},
+        {"turned", [](Scene& s) { s.picture->setRotation(30); }},
+        {"brought to the front", [](Scene& s) { s.root->setChildIndex(s.box.get(), 4); }},
+        {"sent to the back", [](Scene& s) { s.root->setChildIndex(s.layer.get(), 1); }},
+        {"changed inside a still layer", [](Scene& s) { s.inLayer->setX(40); }},
+        {"added",
+         [](Scene& s) { s.root->addChild(std::make_shared<rt::Bitmap>(pattern(30, 30, 200)))->setX(20); }},
+        {"nothing", [](Scene&) {}},
+    };
+    TestRuntime t;
+    for (const Case& c : cases) {
+        Scene scene;
+        Target damaged, whole;
+        whole.r().setDamageTracking(false);
+        damaged.frame(*scene.root);
+        c.change(scene);
+        damaged.frame(*scene.root);
+        whole.frame(*scene.root);
+        EXPECT_TRUE(damaged.samePixels(whole)) << c.what;
+        EXPECT_FALSE(damaged.r().frameWhole()) << c.what;
+        if (std::string(c.what) == "nothing") {
+            EXPECT_TRUE(damaged.r().damage().empty());
+        }
     }
 }

@@ -56,6 +56,8 @@ TestRuntime::TestRuntime(Options options) : options_(std::move(options)) {
     b.device = options_.device;
     b.seed = options_.seed;
     b.renderFrames = options_.renderFrames;
+    b.frameScale = options_.frameScale;
+    b.frameDrawn = options_.frameDrawn;
     if (options_.keepLines) {
         b.sink = [this](const std::string& line) { lines_.push_back(line); };
     } else {

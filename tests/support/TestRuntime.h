@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,9 @@ class TestRuntime {
         rt::DeviceInfo device{"Linux", "Linux", 1080, 1920, 320};
         std::uint64_t seed = 1;
         bool renderFrames = false;  // draw changed frames offscreen (rasterizes drawings)
-        bool keepLines = true;      // false: output lines are dropped (a benchmark's long runs)
+        double frameScale = 1;      // their pixels per stage pixel
+        std::function<void(const rt::OffscreenRenderer&)> frameDrawn;  // after each
+        bool keepLines = true;  // false: output lines are dropped (a benchmark's long runs)
         // The app whose fonts the texts name; null: the test program's (setDefaultApp).
         const rt::AppDescription* app = nullptr;
     };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <unordered_set>
@@ -59,7 +60,14 @@ std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows)
     return image;
 }
 
-Image::Image(SDL_Surface* surface) : surface_(surface), width_(surface->w), height_(surface->h) {}
+std::uint64_t Image::freshSerial() {
+    // Pictures are made on workers too.
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+Image::Image(SDL_Surface* surface)
+    : surface_(surface), width_(surface->w), height_(surface->h), serial_(freshSerial()) {}
 
 Image::~Image() {
     dropTextures();
@@ -150,6 +158,7 @@ bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
 void Image::pixelsChanged() {
     dropTextures();
     opaque_ = -1;
+    serial_ = freshSerial();
 }
 
 void Image::releaseTextures(SDL_Renderer* renderer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace rt {
 // A decoded RGBA picture held in memory. Built on any thread; its texture is uploaded lazily, on
 // the app thread, once per SDL_Renderer that draws it, and kept until the picture or the renderer
 // goes away.
-class Image {
+class Image : public std::enable_shared_from_this<Image> {
   public:
     // Takes ownership of `surface` and converts it to RGBA32 (non-premultiplied) when needed.
     // Returns nullptr for a null surface or a failed conversion.
@@ -49,11 +50,18 @@ class Image {
     // without pixels or when the upload fails.
     SDL_Texture* textureAt(SDL_Renderer* renderer, int width, int height) const;
     bool hasPixels() const { return surface_ != nullptr; }
-    // Whether every pixel has full alpha (as found at the first upload): such a picture is copied
+    // Whether every pixel has full alpha (found once, from the pixels): such a picture is copied
     // without blending, several times cheaper in software.
-    bool opaque() const { return opaque_ == 1; }
+    bool opaque() const {
+        learnOpacity();
+        return opaque_ == 1;
+    }
     // Drops the uploaded copies after the pixels changed.
     void pixelsChanged();
+    // Names what the picture shows: never the same for two pictures, new when its pixels change.
+    std::uint64_t serial() const { return serial_; }
+    // A fresh name from the same series, for other pictures a renderer makes (composed layers).
+    static std::uint64_t freshSerial();
 
     // The renderer is about to be destroyed: every picture releases its texture for it.
     static void releaseTextures(SDL_Renderer* renderer);
@@ -65,6 +73,7 @@ class Image {
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     int density_ = 1;
+    std::uint64_t serial_;
     mutable int opaque_ = -1;
     mutable unsigned long long uses_ = 0;  // unknown until the first upload
     struct Upload {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +39,33 @@ Uint8 byte(double v) {
 
 SDL_Color sdlColor(Color c, double alpha) {
     return {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c), byte(alpha)};
+}
+
+// Past this share of the viewport changed, a frame is drawn whole: one pass costs less than
+// several clipped ones.
+constexpr double wholeShare = 0.7;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+std::uint64_t bitsOf(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+std::uint64_t bitsOf(double d) {
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+PixelRect around(float x0, float y0, float x1, float y1, int margin) {
+    const int l = int(std::floor(std::min(x0, x1))) - margin, t = int(std::floor(std::min(y0, y1))) - margin;
+    const int r = int(std::ceil(std::max(x0, x1))) + margin, b = int(std::ceil(std::max(y0, y1))) + margin;
+    return {l, t, r - l, b - t};
+}
+PixelRect pixels(const SDL_Rect& r) {
+    return {r.x, r.y, r.w, r.h};
 }
 
 // The outline of a rectangle, with rounded corners when `radius` > 0.
@@ -136,6 +164,108 @@ struct SdlRenderer::Texts {
     }
 };
 
+// One fill or copy of a frame, as recorded and as run.
+struct SdlRenderer::Command {
+    enum class Kind : std::uint8_t { fill, fillF, geometry, copy, copyEx };
+    Kind kind = Kind::fill;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_Color color{255, 255, 255, 255};  // the fill's colour, or the texture's colour and alpha mods
+    bool whole = false;                   // a fill of the whole viewport
+    // Drawn clipped, it gives inside the clip exactly what it gives unclipped (a scaled or
+    // rotated copy may sample its picture differently).
+    bool clipsExactly = true;
+    std::shared_ptr<const Image> image;  // the picture copied, its texture fetched when run
+    int texW = 0, texH = 0;              // of its copy scaled once; 0: the picture as it is
+    SDL_Texture* texture = nullptr;      // a composed layer's, when there is no `image`
+    std::uint64_t source = 0;            // what the texture shows; never reused
+    SDL_Rect rect{};
+    SDL_FRect frect{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    PixelRect bounds;  // every pixel it may touch, in the viewport
+    std::uint64_t hash = 0;
+
+    void seal(const SDL_Rect& view) {
+        switch (kind) {
+            case Kind::fill:
+                bounds = whole ? PixelRect{0, 0, view.w, view.h} : pixels(rect);
+                break;
+            case Kind::fillF:
+                bounds = around(frect.x, frect.y, frect.x + frect.w, frect.y + frect.h, 1);
+                break;
+            case Kind::copy:
+                bounds = pixels(rect);
+                break;
+            case Kind::copyEx: {
+                // Any turn of the rectangle stays within the circle around it.
+                const float cx = frect.x + frect.w / 2, cy = frect.y + frect.h / 2;
+                const float r = std::hypot(frect.w, frect.h) / 2;
+                bounds = around(cx - r, cy - r, cx + r, cy + r, 2);
+                break;
+            }
+            case Kind::geometry: {
+                float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                for (std::size_t i = 0; i < vertices.size(); ++i) {
+                    const SDL_FPoint& p = vertices[i].position;
+                    if (i == 0 || p.x < x0) x0 = p.x;
+                    if (i == 0 || p.y < y0) y0 = p.y;
+                    if (i == 0 || p.x > x1) x1 = p.x;
+                    if (i == 0 || p.y > y1) y1 = p.y;
+                }
+                bounds = around(x0, y0, x1, y1, 1);
+                break;
+            }
+        }
+        std::uint64_t h = mix(std::uint64_t(kind), std::uint64_t(blend));
+        h = mix(h, (std::uint64_t(color.r) << 24) | (color.g << 16) | (color.b << 8) | color.a);
+        h = mix(h, mix(source, std::uint64_t(whole)));
+        h = mix(h, mix(std::uint64_t(texW), std::uint64_t(texH)));
+        h = mix(h, mix(std::uint64_t(std::uint32_t(rect.x)) << 32 | std::uint32_t(rect.y),
+                       std::uint64_t(std::uint32_t(rect.w)) << 32 | std::uint32_t(rect.h)));
+        h = mix(h, mix(bitsOf(frect.x) << 32 | bitsOf(frect.y), bitsOf(frect.w) << 32 | bitsOf(frect.h)));
+        h = mix(h, mix(bitsOf(angle), std::uint64_t(flip)));
+        for (const SDL_Vertex& v : vertices) {
+            h = mix(h, bitsOf(v.position.x) << 32 | bitsOf(v.position.y));
+            h = mix(h, bitsOf(v.tex_coord.x) << 32 | bitsOf(v.tex_coord.y));
+            h = mix(h, (std::uint64_t(v.color.r) << 24) | (v.color.g << 16) | (v.color.b << 8) | v.color.a);
+        }
+        for (int i : indices) h = mix(h, std::uint64_t(std::uint32_t(i)));
+        hash = h;
+    }
+
+    bool sameAs(const Command& o) const {
+        auto sameColor = [](SDL_Color a, SDL_Color b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        auto sameVertex = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+            return a.position.x == b.position.x && a.position.y == b.position.y &&
+                   a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+                   sameColor(a.color, b.color);
+        };
+        return hash == o.hash && kind == o.kind && blend == o.blend && sameColor(color, o.color) &&
+               whole == o.whole && source == o.source && texW == o.texW && texH == o.texH &&
+               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+               frect.x == o.frect.x && frect.y == o.frect.y && frect.w == o.frect.w && frect.h == o.frect.h &&
+               angle == o.angle && flip == o.flip && indices == o.indices &&
+               std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), sameVertex);
+    }
+};
+
+// The frame being recorded, the one before it (to compare with) and what was drawn.
+struct SdlRenderer::Frame {
+    bool recording = false;
+    int composing = 0;  // layers being composed now: what they draw goes to their textures at once
+    bool tracking = false;
+    bool invalidated = true;
+    std::vector<Command> commands, previous;
+    SDL_Rect view{}, previousView{};
+    int outW = 0, outH = 0;
+    std::vector<PixelRect> damage;
+    bool whole = true;
+};
+
 // Still layers composed into one texture each, at the pixels they cover in the target.
 struct SdlRenderer::Layers {
     struct Entry {
@@ -147,6 +277,7 @@ struct SdlRenderer::Layers {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         std::uint64_t frame = 0;
+        std::uint64_t serial = 0;  // of this composition
     };
     std::unordered_map<const Layer*, Entry> entries;
     std::uint64_t frame = 0;
@@ -170,12 +301,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
       scale_(scale),
       rasters_(std::make_shared<Rasters>()),
       texts_(std::make_unique<Texts>()),
-      layers_(std::make_unique<Layers>()) {
+      layers_(std::make_unique<Layers>()),
+      frame_(std::make_unique<Frame>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    frame_->tracking = software_;
 }
 
 SdlRenderer::~SdlRenderer() {
+    frame_.reset();
     layers_.reset();
     Image::releaseTextures(renderer_);
 }
@@ -228,7 +362,9 @@ bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
         // The layer's alpha goes to each child, as when they are drawn one by one.
         DrawState inner{Matrix{1, 0, 0, 1, -area.x / scale_, -area.y / scale_} * state.matrix, state.alpha,
                         state.tint};
+        ++frame_->composing;
         layer.drawLayer(*this, inner);
+        --frame_->composing;
         // Blending over transparent leaves colours weighted by coverage: read them back once,
         // note whether the layer is opaque (then it is copied without blending) and undo the weight.
         std::vector<Uint32> pixels(std::size_t(area.w) * area.h);
@@ -252,12 +388,18 @@ bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
         e.tint = state.tint;
         e.alpha = state.alpha;
         e.area = area;
+        e.serial = Image::freshSerial();
         // A drawing inside still on its way: compose again once it has come.
         e.key = rasters_->pending.empty() ? layer.cacheKey() : 0;
     }
-    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     paintPendingFill(e.opaque ? &area : nullptr);
-    SDL_RenderCopy(renderer_, e.texture, nullptr, &area);
+    Command copy;
+    copy.kind = Command::Kind::copy;
+    copy.blend = e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    copy.texture = e.texture;
+    copy.source = e.serial;
+    copy.rect = area;
+    emit(std::move(copy));
     return true;
 }
 
@@ -292,14 +434,156 @@ void SdlRenderer::clear(Color color) {
         }
     }
     pendingFill_ = color;
+    Frame& f = *frame_;
+    f.recording = !SDL_GetRenderTarget(renderer_);
+    f.commands.clear();
+    SDL_RenderGetViewport(renderer_, &f.view);
+}
+
+void SdlRenderer::invalidate() {
+    frame_->invalidated = true;
+}
+
+void SdlRenderer::setDamageTracking(bool on) {
+    frame_->tracking = on && software_;
+    if (!frame_->tracking) frame_->invalidated = true;
+}
+
+bool SdlRenderer::damageTracking() const {
+    return frame_->tracking;
+}
+
+const std::vector<PixelRect>& SdlRenderer::damage() const {
+    return frame_->damage;
+}
+
+bool SdlRenderer::frameWhole() const {
+    return frame_->whole;
+}
+
+void SdlRenderer::emit(Command&& command) {
+    Frame& f = *frame_;
+    if (!f.recording || f.composing > 0) {
+        run(command);
+        return;
+    }
+    command.seal(f.view);
+    f.commands.push_back(std::move(command));
+}
+
+void SdlRenderer::run(const Command& c) {
+    SDL_Texture* texture = c.texture;
+    if (c.image)
+        texture = c.texW > 0 ? c.image->textureAt(renderer_, c.texW, c.texH) : c.image->texture(renderer_);
+    if (c.kind == Command::Kind::fill || c.kind == Command::Kind::fillF ||
+        (c.kind == Command::Kind::geometry && !texture)) {
+        SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+    } else {
+        if (!texture) return;
+        SDL_SetTextureBlendMode(texture, c.blend);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
+    }
+    switch (c.kind) {
+        case Command::Kind::fill:
+            SDL_RenderFillRect(renderer_, c.whole ? nullptr : &c.rect);
+            break;
+        case Command::Kind::fillF:
+            SDL_RenderFillRectF(renderer_, &c.frect);
+            break;
+        case Command::Kind::geometry:
+            SDL_RenderGeometry(renderer_, texture, c.vertices.data(), int(c.vertices.size()),
+                               c.indices.data(), int(c.indices.size()));
+            break;
+        case Command::Kind::copy:
+            SDL_RenderCopy(renderer_, texture, nullptr, &c.rect);
+            break;
+        case Command::Kind::copyEx:
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &c.frect, c.angle, nullptr, c.flip);
+            break;
+    }
 }
 
 void SdlRenderer::finishFrame() {
     paintPendingFill(nullptr);
+    Frame& f = *frame_;
+    if (!f.recording) return;
+    f.recording = false;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect& view = f.view;
+    bool whole = f.invalidated || !f.tracking || outW != f.outW || outH != f.outH ||
+                 view.x != f.previousView.x || view.y != f.previousView.y || view.w != f.previousView.w ||
+                 view.h != f.previousView.h;
+    DamageRegion region(view.w, view.h);
+    if (!whole) {
+        // Each command of this frame is matched with an equal one of the last, in order; what
+        // matches nothing, and what now comes in another order, is damage where it was and is.
+        std::vector<std::pair<std::uint64_t, std::size_t>> before;
+        before.reserve(f.previous.size());
+        for (std::size_t i = 0; i < f.previous.size(); ++i) before.emplace_back(f.previous[i].hash, i);
+        std::sort(before.begin(), before.end());
+        std::vector<bool> used(f.previous.size(), false);
+        std::size_t latest = 0;
+        bool any = false;
+        for (const Command& c : f.commands) {
+            std::optional<std::size_t> match;
+            for (auto it =
+                     std::lower_bound(before.begin(), before.end(), std::make_pair(c.hash, std::size_t{0}));
+                 it != before.end() && it->first == c.hash; ++it) {
+                if (used[it->second] || !f.previous[it->second].sameAs(c)) continue;
+                match = it->second;
+                used[it->second] = true;
+                break;
+            }
+            if (!match) {
+                region.add(c.bounds);
+            } else if (any && *match < latest) {
+                region.add(c.bounds);  // drawn before something it used to be drawn after
+            } else {
+                latest = *match;
+                any = true;
+            }
+        }
+        for (std::size_t i = 0; i < f.previous.size(); ++i)
+            if (!used[i]) region.add(f.previous[i].bounds);
+        // What cannot be drawn clipped is drawn whole wherever the damage reaches it.
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const Command& c : f.commands) {
+                if (c.clipsExactly || !region.intersects(c.bounds) || region.covers(c.bounds)) continue;
+                region.add(c.bounds);
+                grew = true;
+            }
+        }
+        whole = region.area() > wholeShare * double(view.w) * view.h;
+    }
+    f.whole = whole;
+    f.damage.clear();
+    if (whole) {
+        for (const Command& c : f.commands) run(c);
+        f.damage.push_back({0, 0, view.w, view.h});
+    } else {
+        for (const PixelRect& r : region.rects()) {
+            const SDL_Rect clip{r.x, r.y, r.w, r.h};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            for (const Command& c : f.commands)
+                if (c.bounds.intersects(r)) run(c);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        f.damage = region.rects();
+    }
+    f.invalidated = false;
+    f.previousView = view;
+    f.outW = outW;
+    f.outH = outH;
+    std::swap(f.previous, f.commands);
+    f.commands.clear();
 }
 
 void SdlRenderer::paintPendingFill(const SDL_Rect* covers) {
-    if (!pendingFill_ || SDL_GetRenderTarget(renderer_)) return;
+    if (!pendingFill_ || frame_->composing > 0 || SDL_GetRenderTarget(renderer_)) return;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
     const Color color = *pendingFill_;
@@ -307,10 +591,11 @@ void SdlRenderer::paintPendingFill(const SDL_Rect* covers) {
     if (covers && covers->x <= 0 && covers->y <= 0 && covers->x + covers->w >= view.w &&
         covers->y + covers->h >= view.h)
         return;
-    SDL_Color c = sdlColor(color, 1);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    Command fill;
+    fill.kind = Command::Kind::fill;
+    fill.whole = true;
+    fill.color = sdlColor(color, 1);
+    emit(std::move(fill));
 }
 
 void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
@@ -318,18 +603,20 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
     if (rect.empty() || alpha <= 0) return;
     Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
     SDL_Color c = sdlColor(color, alpha);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Command fill;
+    fill.blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    fill.color = c;
     if (cornerRadius <= 0 && m.b == 0 && m.c == 0) {
         Point p = m.apply({rect.x, rect.y}), q = m.apply({rect.x + rect.w, rect.y + rect.h});
-        SDL_FRect r{float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)),
-                    float(std::abs(q.y - p.y))};
+        fill.kind = Command::Kind::fillF;
+        fill.frect = {float(std::min(p.x, q.x)), float(std::min(p.y, q.y)), float(std::abs(q.x - p.x)),
+                      float(std::abs(q.y - p.y))};
         paintPendingFill(nullptr);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &r);
+        emit(std::move(fill));
         return;
     }
     std::vector<Point> pts = outline(rect, cornerRadius);
-    std::vector<SDL_Vertex> verts;
+    std::vector<SDL_Vertex>& verts = fill.vertices;
     verts.reserve(pts.size() + 1);
     Point centre = m.apply({rect.x + rect.w / 2, rect.y + rect.h / 2});
     verts.push_back({{float(centre.x), float(centre.y)}, c, {0, 0}});
@@ -337,12 +624,13 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
         Point q = m.apply(p);
         verts.push_back({{float(q.x), float(q.y)}, c, {0, 0}});
     }
-    std::vector<int> indices;
+    std::vector<int>& indices = fill.indices;
     int n = static_cast<int>(pts.size());
     for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    fill.kind = Command::Kind::geometry;
+    fill.clipsExactly = false;
     paintPendingFill(nullptr);
-    SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), indices.data(),
-                       int(indices.size()));
+    emit(std::move(fill));
 }
 
 void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
@@ -351,32 +639,33 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
     Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * matrix;
     double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
     if (sx * local.w < 0.01 || sy * local.h < 0.01) return;
-    // The texture to copy, with this draw's alpha and tint.
+    // The copy, with this draw's alpha and tint; the texture is made now and fetched again when
+    // the copy runs.
     const bool opaque = image.opaque() && byte(alpha) == 255;
-    auto prepared = [&](SDL_Texture* texture) {
-        if (!texture) return texture;
-        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, byte(alpha));
-        Color mod = tint ? *tint : 0xffffff;
-        SDL_SetTextureColorMod(texture, Uint8(mod >> 16), Uint8(mod >> 8), Uint8(mod));
-        return texture;
-    };
+    Command copy;
+    copy.image = image.weak_from_this().lock();  // pictures are made shared; the copy may run later
+    if (!copy.image) return;
+    copy.source = image.serial();
+    copy.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const Color mod = tint ? *tint : 0xffffff;
+    copy.color = {Uint8(mod >> 16), Uint8(mod >> 8), Uint8(mod), byte(alpha)};
     double det = m.a * m.d - m.b * m.c;
     bool orthogonal = std::abs(m.a * m.c + m.b * m.d) <= 1e-6 * sx * sy;
     if (!orthogonal) {
-        SDL_Texture* texture = prepared(image.texture(renderer_));
-        if (!texture) return;
+        if (!image.texture(renderer_)) return;
         // Skewed: two textured triangles.
         SDL_Color white{255, 255, 255, 255};
         Point p[4] = {m.apply({local.x, local.y}), m.apply({local.x + local.w, local.y}),
                       m.apply({local.x + local.w, local.y + local.h}), m.apply({local.x, local.y + local.h})};
-        SDL_Vertex v[4] = {{{float(p[0].x), float(p[0].y)}, white, {0, 0}},
-                           {{float(p[1].x), float(p[1].y)}, white, {1, 0}},
-                           {{float(p[2].x), float(p[2].y)}, white, {1, 1}},
-                           {{float(p[3].x), float(p[3].y)}, white, {0, 1}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        copy.kind = Command::Kind::geometry;
+        copy.clipsExactly = false;
+        copy.vertices = {{{float(p[0].x), float(p[0].y)}, white, {0, 0}},
+                         {{float(p[1].x), float(p[1].y)}, white, {1, 0}},
+                         {{float(p[2].x), float(p[2].y)}, white, {1, 1}},
+                         {{float(p[3].x), float(p[3].y)}, white, {0, 1}}};
+        copy.indices = {0, 1, 2, 0, 2, 3};
         paintPendingFill(nullptr);
-        SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+        emit(std::move(copy));
         return;
     }
     Point c = m.apply({local.x + local.w / 2, local.y + local.h / 2});
@@ -385,14 +674,14 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
     double angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
     SDL_RendererFlip flip = det < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     if (std::abs(angle) < 1e-9 && flip == SDL_FLIP_NONE) {
+        copy.kind = Command::Kind::copy;
         // Shown at its own pixel size (drawings and texts are made so): snap to whole pixels,
         // which keeps it sharp and lets the software renderer skip scaling.
         if (std::abs(w - image.width()) < 1 && std::abs(h - image.height()) < 1) {
-            SDL_Texture* texture = prepared(image.texture(renderer_));
-            if (!texture) return;
-            SDL_Rect exact{int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
-            paintPendingFill(opaque ? &exact : nullptr);
-            SDL_RenderCopy(renderer_, texture, nullptr, &exact);
+            if (!image.texture(renderer_)) return;
+            copy.rect = {int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
+            paintPendingFill(opaque ? &copy.rect : nullptr);
+            emit(std::move(copy));
             return;
         }
         // Scaled: edges at the nearest pixel boundaries, so that pictures laid edge to edge meet
@@ -400,20 +689,28 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         const int x0 = int(std::lround(c.x - w / 2)), y0 = int(std::lround(c.y - h / 2));
         const int x1 = int(std::lround(c.x + w / 2)), y1 = int(std::lround(c.y + h / 2));
         if (x1 <= x0 || y1 <= y0) return;
-        const SDL_Rect snapped{x0, y0, x1 - x0, y1 - y0};
+        copy.rect = {x0, y0, x1 - x0, y1 - y0};
         // The software renderer scales a picture at every copy, through temporary surfaces as
         // large as the picture: it copies one scaled once instead, at the size it is shown.
-        SDL_Texture* texture = software_ && image.hasPixels()
-                                   ? image.textureAt(renderer_, snapped.w, snapped.h)
-                                   : image.texture(renderer_);
-        if (!prepared(texture)) return;
-        paintPendingFill(opaque ? &snapped : nullptr);
-        SDL_RenderCopy(renderer_, texture, nullptr, &snapped);
+        if (software_ && image.hasPixels()) {
+            if (!image.textureAt(renderer_, copy.rect.w, copy.rect.h)) return;
+            copy.texW = copy.rect.w;
+            copy.texH = copy.rect.h;
+        } else {
+            if (!image.texture(renderer_)) return;
+            copy.clipsExactly = copy.rect.w == image.width() && copy.rect.h == image.height();
+        }
+        paintPendingFill(opaque ? &copy.rect : nullptr);
+        emit(std::move(copy));
     } else {
-        SDL_Texture* texture = prepared(image.texture(renderer_));
-        if (!texture) return;
+        if (!image.texture(renderer_)) return;
+        copy.kind = Command::Kind::copyEx;
+        copy.clipsExactly = false;
+        copy.frect = dst;
+        copy.angle = angle;
+        copy.flip = flip;
         paintPendingFill(nullptr);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+        emit(std::move(copy));
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "runtime/render/DamageRegion.h"
 #include "runtime/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -14,6 +16,10 @@ namespace rt {
 // headless runs. Stage coordinates are multiplied by `scale` to give physical pixels. Drawings
 // are rasterized on workers at the pixel size they are shown and kept in a memory-capped cache;
 // text is shaped with SDL_ttf at its pixel size and re-rendered only when the field changes.
+//
+// A frame is first recorded as a list of copies and fills, then compared with the frame before:
+// on a target that keeps its pixels between frames (software ones), only the parts where the two
+// differ are drawn again, clipped to a few rectangles, and the rest of the target stays as it was.
 class SdlRenderer : public Renderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, double scale);
@@ -35,10 +41,21 @@ class SdlRenderer : public Renderer {
     unsigned rastersPending() const;
 
     // Starts a frame filled with `color` in the viewport (the whole target when there is none).
-    // The fill is left out where the first thing drawn is opaque and covers it all.
+    // The fill is left out where the first thing drawn is opaque and covers it all. What is drawn
+    // from here on is recorded, and drawn by finishFrame().
     void clear(Color color);
-    // Ends the frame: paints the fill when nothing was drawn over it.
+    // Ends the frame: draws what changed since the last one (all of it when the frame is whole).
     void finishFrame();
+    // The target's pixels were lost or drawn over by someone else: the next frame is whole.
+    void invalidate();
+    // Whether frames are drawn only where they changed; off, every frame is whole. On by default
+    // for software renderers, which keep their pixels; never for others.
+    void setDamageTracking(bool on);
+    bool damageTracking() const;
+    // What the last frame drew, in viewport pixels: all of the viewport when it was whole, nothing
+    // when it showed what the one before showed.
+    const std::vector<PixelRect>& damage() const;
+    bool frameWhole() const;
 
     void fillRect(const Matrix& matrix, const Rect& rect, Color color, double alpha,
                   double cornerRadius) override;
@@ -53,6 +70,10 @@ class SdlRenderer : public Renderer {
     unsigned cachedLayers() const;
 
   private:
+    struct Command;
+    // Records `command`, or runs it at once while composing a layer or outside a frame.
+    void emit(Command&& command);
+    void run(const Command& command);
     // The frame's fill, unless `covers` (an opaque copy about to be made) hides all of it.
     void paintPendingFill(const SDL_Rect* covers);
     void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
@@ -67,6 +88,8 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<Texts> texts_;
     struct Layers;
     std::unique_ptr<Layers> layers_;
+    struct Frame;
+    std::unique_ptr<Frame> frame_;
 };
 
 }  // namespace rt

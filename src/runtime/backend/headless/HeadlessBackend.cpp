@@ -141,18 +141,20 @@ void HeadlessBackend::drawIfChanged() {
     if (!options_.renderFrames) return;
     Stage& stage = Runtime::get().stage();
     if (!offscreen_)
-        offscreen_ = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), 1.0);
+        offscreen_ =
+            std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), options_.frameScale);
     auto start = std::chrono::steady_clock::now();
     offscreen_->draw(stage);
     stats_.renderMs.add(msSince(start));
     ++stats_.framesDrawn;
+    if (options_.frameDrawn) options_.frameDrawn(*offscreen_);
 }
 
 bool HeadlessBackend::screenshot(const std::string& file, double scale, std::string& error) {
     Stage& stage = Runtime::get().stage();
     std::unique_ptr<OffscreenRenderer> own;
     OffscreenRenderer* target = offscreen_.get();
-    if (!target || std::abs(scale - 1.0) > 1e-9) {
+    if (!target || std::abs(scale - options_.frameScale) > 1e-9) {
         own = std::make_unique<OffscreenRenderer>(stage.stageWidth(), stage.stageHeight(), scale);
         target = own.get();
     }

@@ -35,6 +35,10 @@ class HeadlessBackend : public Platform {
         std::function<void(const std::string&)> sink;
         // Draw each changed frame offscreen (the driver does; unit tests usually need not).
         bool renderFrames = false;
+        // Pixels per stage pixel of those frames.
+        double frameScale = 1;
+        // Called after each of those frames with the target it was drawn into.
+        std::function<void(const OffscreenRenderer&)> frameDrawn;
         // Every voice starts sounding this late, as on a sound server whose idle sink is slow to
         // pull a new stream; its end comes as late.
         double audioStartDelayMs = 0;

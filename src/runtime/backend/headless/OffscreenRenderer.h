@@ -30,6 +30,7 @@ class OffscreenRenderer {
     unsigned rastersPending() const;
     bool savePng(const std::string& file, std::string& error) const;
     SDL_Surface* surface() const { return surface_; }
+    SdlRenderer& renderer() const { return *drawer_; }
 
   private:
     SDL_Surface* surface_ = nullptr;

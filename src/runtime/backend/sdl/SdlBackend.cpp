@@ -489,22 +489,46 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
     }
 }
 
-void SdlBackend::draw(Runtime& runtime) {
-    fit();
-    // Bars where the window's aspect differs from the stage's; the viewport clips the stage to
-    // its own rectangle and moves its origin there.
+void SdlBackend::draw(Runtime& runtime, bool whole) {
+    if (fit()) whole = true;
+    const Stage& stage = runtime.stage();
+    if (stage.backdrop() != drawnBackdrop_ || stage.backdropOrigin().x != drawnBackdropOrigin_.x ||
+        stage.backdropOrigin().y != drawnBackdropOrigin_.y) {
+        drawnBackdrop_ = stage.backdrop();
+        drawnBackdropOrigin_ = stage.backdropOrigin();
+        whole = true;
+    }
+    // Bars where the window's aspect differs from the stage's, drawn with the whole window; the
+    // viewport clips the stage to its own rectangle and moves its origin there.
     SDL_RenderSetViewport(renderer_, nullptr);
-    if (fit_.x > 0 || fit_.y > 0 || fit_.width < pixelW_ || fit_.height < pixelH_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        drawBars(runtime.stage());
+    if (whole) {
+        drawer_->invalidate();
+        if (fit_.x > 0 || fit_.y > 0 || fit_.width < pixelW_ || fit_.height < pixelH_) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            drawBars(stage);
+        }
     }
     SDL_Rect view{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderSetViewport(renderer_, &view);
     drawer_->clear(0xffffff);
-    runtime.stage().render(*drawer_, DrawState{});
+    stage.render(*drawer_, DrawState{});
     drawer_->finishFrame();
-    SDL_RenderPresent(renderer_);
+    if (whole || !drawer_->damageTracking()) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The window's pixels are the software renderer's own: only the parts drawn again are sent.
+    const std::vector<PixelRect>& damage = drawer_->damage();
+    if (damage.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(damage.size());
+    for (const PixelRect& r : damage) rects.push_back({r.x + view.x, r.y + view.y, r.w, r.h});
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0) {
+        SDL_RenderPresent(renderer_);
+        redraw_ = true;
+    }
 }
 
 void SdlBackend::drawBars(const Stage& stage) {
@@ -554,8 +578,9 @@ void SdlBackend::run(Runtime& runtime) {
             }
             lastFrame = clock_.nowMs();
             drawnSerial_ = DisplayObject::changeSerial();
+            const bool whole = redraw_;
             redraw_ = false;
-            draw(runtime);  // blocks until the display's refresh where there is vsync
+            draw(runtime, whole);  // blocks until the display's refresh where there is vsync
             if (frameLog_) {
                 // The process's CPU time, every thread's (std::clock on POSIX).
                 const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;

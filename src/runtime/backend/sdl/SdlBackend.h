@@ -10,6 +10,7 @@
 #include "runtime/app/AppDescription.h"
 #include "runtime/backend/sdl/StageFit.h"
 #include "runtime/backend/sdl/TouchPoints.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/core/Platform.h"
 #include "runtime/time/Clock.h"
 
@@ -19,6 +20,7 @@ union SDL_Event;
 
 namespace rt {
 
+class Image;
 class Runtime;
 class SdlRenderer;
 class Stage;
@@ -90,7 +92,8 @@ class SdlBackend : public Platform {
     void adoptOldRecords(const std::filesystem::path& old, const std::filesystem::path& current);
     void handle(Runtime& runtime, const SDL_Event& event);
     void setActive(Runtime& runtime, bool active);
-    void draw(Runtime& runtime);
+    // Draws what changed, or the whole window (bars too) when `whole` or the fit changed.
+    void draw(Runtime& runtime, bool whole);
     // The stage's backdrop tiled over the bars beside it.
     void drawBars(const Stage& stage);
     void toStage(double windowX, double windowY, double& x, double& y) const;
@@ -117,6 +120,8 @@ class SdlBackend : public Platform {
     bool redraw_ = true;
     double minFrameMs_ = 1000.0 / 60;  // the least time between two frames
     std::uint64_t drawnSerial_ = 0;
+    std::shared_ptr<Image> drawnBackdrop_;  // the bars' picture as last drawn
+    Point drawnBackdropOrigin_;
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     TouchPoints fingers_;
     std::mt19937_64 rng_{std::random_device{}()};
