@@ -34,7 +34,8 @@ struct Script {
 const Script scripts[] = {
     {"slides",
      "wait 4000\ntap menu_1\nwait 1500\ntap grid_0\nwait 1500\ndrag 500 500 100 520 300\nwait 1200\n"
-     "key right\nwait 1200\ntap repeatSndBtn\nwait 1500\ndrag 100 500 500 480 300\nwait 1500\nkey back\nwait 1500\n"},
+     "key right\nwait 1200\ntap repeatSndBtn\nwait 1500\ndrag 100 500 500 480 300\nwait 1500\nkey back\nwait "
+     "1500\n"},
     {"bingo",
      "wait 4000\ntap menu_2\nwait 2500\ntap 290 792\nwait 3000\ntap bingoBox_1\nwait 1500\n"
      "tap bingoBox_4\nwait 2000\ntap closeBtn\nwait 500\ntap exitAlert/noBtn\nwait 1000\n"},

@@ -25,16 +25,24 @@ TEST(DamageRegion, KeepsAFewRectanglesThatNeverOverlap) {
     };
     const Case cases[] = {
         {"apart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, 8, {{0, 0, 10, 10}, {50, 50, 10, 10}}},
-        {"side by side, not overlapping", {{0, 0, 10, 10}, {10, 0, 10, 10}}, 8, {{0, 0, 10, 10}, {10, 0, 10, 10}}},
+        {"side by side, not overlapping",
+         {{0, 0, 10, 10}, {10, 0, 10, 10}},
+         8,
+         {{0, 0, 10, 10}, {10, 0, 10, 10}}},
         {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, 8, {{0, 0, 15, 15}}},
         {"inside another", {{0, 0, 40, 40}, {5, 5, 10, 10}}, 8, {{0, 0, 40, 40}}},
         // The union of the first two reaches the third.
         {"merging on", {{0, 0, 10, 10}, {30, 0, 10, 10}, {8, 0, 24, 4}}, 8, {{0, 0, 40, 10}}},
-        {"clipped to the target", {{-5, -5, 10, 10}, {95, 195, 20, 20}, {200, 0, 5, 5}}, 8,
+        {"clipped to the target",
+         {{-5, -5, 10, 10}, {95, 195, 20, 20}, {200, 0, 5, 5}},
+         8,
          {{0, 0, 5, 5}, {95, 195, 5, 5}}},
         {"empty", {{10, 10, 0, 5}}, 8, {}},
         // Past the cap, the closest two merge (the far one stays alone).
-        {"capped", {{0, 0, 10, 10}, {12, 0, 10, 10}, {80, 150, 10, 10}}, 2, {{0, 0, 22, 10}, {80, 150, 10, 10}}},
+        {"capped",
+         {{0, 0, 10, 10}, {12, 0, 10, 10}, {80, 150, 10, 10}},
+         2,
+         {{0, 0, 22, 10}, {80, 150, 10, 10}}},
     };
     for (const Case& c : cases) {
         DamageRegion region(100, 200, c.maxRects);
@@ -42,7 +50,8 @@ TEST(DamageRegion, KeepsAFewRectanglesThatNeverOverlap) {
         EXPECT_EQ(sorted(region.rects()), sorted(c.expected)) << c.what;
         const auto& rects = region.rects();
         for (std::size_t i = 0; i < rects.size(); ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << c.what;
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(rects[i].intersects(rects[j])) << c.what;
     }
 }
 
