@@ -54,7 +54,7 @@ measure no_sound
 real_window_stop
 real_window_start "$app"
 sleep 4
-tap 300 841  # "Pop Balloons"
+menu_entry 3  # "Pop Balloons"
 sleep 2
 tap 300 510  # the first game
 sleep 3
