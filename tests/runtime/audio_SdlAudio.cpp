@@ -156,7 +156,9 @@ TEST(SdlAudioDisk, TwoVoicesMixAtTheirVolumesUnderTheGlobalVolume) {
     Span span = audible(mix);
     ASSERT_LT(span.first, span.last);
     auto at = [&](double seconds) { return span.first + static_cast<std::size_t>(seconds * rate); };
-    EXPECT_NEAR(static_cast<double>(span.last - span.first) / rate, 1.0, 0.01);
+    // The device may mix one buffer (1024 frames) between the two starts, so the second voice can
+    // begin a buffer after the first.
+    EXPECT_NEAR(static_cast<double>(span.last - span.first) / rate, 1.0, 0.01 + 1024.0 / rate);
     // Both voices together, then the long one alone.
     EXPECT_NEAR(amplitude(mix, rate, 440, at(0.1), at(0.4)), tone * 0.5 * 0.8, 0.005);
     EXPECT_NEAR(amplitude(mix, rate, 660, at(0.1), at(0.4)), tone * 0.25 * 0.8, 0.005);
