@@ -7,7 +7,11 @@
 # A cycle takes about 100 s; CYCLES (default 4) of them, CYCLES=12 for a 20-minute session.
 # Prints after each cycle, back on the menu, "WxH cycle_N rss_kb=R peak_kb=P seconds=S", then
 # "WxH window_peak_kb=P growth_kb_per_cycle=G" (the rise from the first cycle's end to the last's,
-# per cycle: the first fills the caches). SHOTS=DIR keeps a screenshot of each screen of the
+# per cycle: the first fills the caches). Under each cycle's line, the app's own account from its
+# frame log at the last frame drawn: malloc's heap (in use, free but kept, blocks mapped on their
+# own), the pictures' pixels and uploaded copies (SDL's software renderer keeps textures in
+# memory), the drawings' rasters among those, the ones the frame drew, the composed still layers.
+# SHOTS=DIR keeps a screenshot of each screen of the
 # first cycle there (needs ImageMagick's import), to see that the taps land where they should.
 # Usage: bench/window_memory.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
 set -euo pipefail
@@ -21,7 +25,7 @@ cycles=${CYCLES:-4}
 shots=${SHOTS:-}
 # shellcheck source=bench/RealWindow.sh
 source bench/RealWindow.sh
-real_window_start "$app"
+real_window_start "$app" ABCPLAY_FRAME_LOG="$work/frames"
 size=${ww}x${wh}
 
 status() { awk -v k="$1" '$1 == k":" {print $2}' "/proc/$apid/status"; }
@@ -83,6 +87,8 @@ for cycle in $(seq "$cycles"); do
     tap 307 788; sleep 6                                       # English
     rss=$(status VmRSS)
     echo "$size cycle_$cycle rss_kb=$rss peak_kb=$(status VmHWM) seconds=$((SECONDS - start))"
+    # What holds it, as the app saw it at its last frame drawn.
+    echo "  $(grep '^memory ' "$work/frames" | tail -1 | cut -d' ' -f3-)"
     [[ -n $first ]] || first=$rss
 done
 echo "$size window_peak_kb=$(status VmHWM) growth_kb_per_cycle=$(((rss - first) / (cycles > 1 ? cycles - 1 : 1)))"

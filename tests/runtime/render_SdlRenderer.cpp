@@ -156,12 +156,14 @@ TEST(SdlRenderer, DrawingsArriveAtTheirShownSize) {
     target.frame(*d);
     EXPECT_EQ(target.at(450, 450), 0xff00ffu) << "made again after the texture was lost";
 
-    // Over budget: the least recently used raster goes.
+    // Over budget: the least recently used raster goes, once a frame has passed without it.
     target.r().setRasterBudget(600 * 600 * 4);
     d->setWidth(400);
     d->setHeight(400);
     target.frame(*d);
     t.settle();
+    target.frame(*d);
+    target.frame(*d);
     EXPECT_LE(target.r().rasterBytes(), 600u * 600 * 4);
 }
 
@@ -356,6 +358,47 @@ TEST(SdlRenderer, AStillLayerNoLongerDrawnLetsItsPictureGo) {
     EXPECT_EQ(target.r().cachedLayers(), 0u);
 }
 
+// Over budget, a raster the last frame drew stays (dropping it would only have it made again at
+// once, frame after frame); one no longer drawn goes.
+TEST(SdlRenderer, RastersTheLastFrameDrewOutlastTheBudget) {
+    TestRuntime t;
+    Target target(1.0);
+    target.r().setRasterBudget(1);
+    auto solidDrawing = [&](const char* fill) {
+        auto d = std::make_shared<rt::Drawing>();
+        d->loadSvg(
+            std::string(
+                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")") +
+            fill + R"("/></svg>)");
+        t.settle();
+        d->setWidth(100);
+        d->setHeight(100);
+        return d;
+    };
+    auto a = solidDrawing("#ff0000"), b = solidDrawing("#00ff00"), c = solidDrawing("#0000ff");
+    b->setX(200);
+    c->setX(400);
+    rt::Container root;
+    root.addChild(a);
+    root.addChild(b);
+    target.frame(root);
+    t.settle();
+    target.frame(root);
+    EXPECT_EQ(target.at(50, 50), 0xff0000u);
+    EXPECT_EQ(target.at(250, 50), 0x00ff00u);
+    EXPECT_EQ(target.r().rasterBytes(), 2u * 100 * 100 * 4) << "both drawn: both kept over the budget";
+
+    root.removeChild(a.get());
+    root.addChild(c);
+    target.frame(root);
+    t.settle();
+    target.frame(root);
+    EXPECT_EQ(target.at(250, 50), 0x00ff00u);
+    EXPECT_EQ(target.at(450, 50), 0x0000ffu);
+    EXPECT_EQ(target.r().rasterBytes(), 2u * 100 * 100 * 4) << "the one no longer drawn went";
+    EXPECT_EQ(target.r().rastersPending(), 0u) << "nothing drawn is asked for again";
+}
+
 TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
     const std::size_t mb = std::size_t{1} << 20;
     const struct {
@@ -363,7 +406,7 @@ TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
         std::size_t budget;
     } cases[] = {
         {0.5, 16 * mb},                         // a tiny target still keeps a useful cache
-        {2, std::size_t(1200) * 2000 * 4 * 8},  // eight screenfuls
+        {2, std::size_t(1200) * 2000 * 4 * 4},  // four screenfuls
         {4, 128 * mb},                          // a huge one is capped
     };
     for (const auto& c : cases) {

@@ -19,7 +19,19 @@ std::unordered_set<const Image*>& registry() {
     static std::unordered_set<const Image*> images;
     return images;
 }
+// Pictures are made and freed on any thread.
+std::atomic<std::size_t> pixelBytes{0}, textureBytes{0};
+std::size_t bytesOf(int width, int height) {
+    return static_cast<std::size_t>(width) * height * 4;
+}
 }  // namespace
+
+std::size_t Image::pixelBytesHeld() {
+    return pixelBytes;
+}
+std::size_t Image::textureBytesHeld() {
+    return textureBytes;
+}
 
 std::shared_ptr<Image> Image::fromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
@@ -67,16 +79,19 @@ std::uint64_t Image::freshSerial() {
 }
 
 Image::Image(SDL_Surface* surface)
-    : surface_(surface), width_(surface->w), height_(surface->h), serial_(freshSerial()) {}
+    : surface_(surface), width_(surface->w), height_(surface->h), serial_(freshSerial()) {
+    pixelBytes += byteSize();
+}
 
 Image::~Image() {
     dropTextures();
+    if (surface_) pixelBytes -= byteSize();
     SDL_FreeSurface(surface_);
 }
 
 void Image::dropTextures() const {
     if (uploads_.empty()) return;
-    for (const Upload& u : uploads_) SDL_DestroyTexture(u.texture);
+    for (const Upload& u : uploads_) destroy(u);
     uploads_.clear();
     std::lock_guard lock(registryMutex);
     registry().erase(this);
@@ -106,7 +121,7 @@ SDL_Texture* Image::textureAt(SDL_Renderer* renderer, int width, int height) con
     }
     if (!surface_ || width < 1 || height < 1) return nullptr;
     if (held >= keptSizes) {
-        SDL_DestroyTexture(oldest->texture);
+        destroy(*oldest);
         uploads_.erase(oldest);
     }
     learnOpacity();
@@ -145,11 +160,18 @@ SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int widt
         registry().insert(this);
     }
     uploads_.push_back({renderer, t, width, height, ++uses_});
+    textureBytes += width ? bytesOf(width, height) : byteSize();
     return t;
+}
+
+void Image::destroy(const Upload& upload) const {
+    SDL_DestroyTexture(upload.texture);
+    textureBytes -= upload.width ? bytesOf(upload.width, upload.height) : byteSize();
 }
 
 bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
     if (!texture(renderer)) return false;
+    pixelBytes -= byteSize();
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
     return true;
@@ -171,7 +193,7 @@ void Image::releaseTextures(SDL_Renderer* renderer) {
         auto& ups = image->uploads_;
         std::erase_if(ups, [&](const Upload& u) {
             if (u.renderer != renderer) return false;
-            SDL_DestroyTexture(u.texture);
+            image->destroy(u);
             return true;
         });
         if (ups.empty()) {

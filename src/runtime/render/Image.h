@@ -65,6 +65,10 @@ class Image : public std::enable_shared_from_this<Image> {
 
     // The renderer is about to be destroyed: every picture releases its texture for it.
     static void releaseTextures(SDL_Renderer* renderer);
+    // What all pictures hold now, in bytes: pixels in memory, and uploaded copies (which a
+    // software renderer keeps in memory too).
+    static std::size_t pixelBytesHeld();
+    static std::size_t textureBytesHeld();
 
   private:
     explicit Image(SDL_Surface* surface);
@@ -83,6 +87,7 @@ class Image : public std::enable_shared_from_this<Image> {
         unsigned long long used = 0;
     };
     SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const;
+    void destroy(const Upload& upload) const;
     mutable std::vector<Upload> uploads_;
 };
 

@@ -24,7 +24,7 @@ namespace rt {
 
 namespace {
 constexpr int maxRasterSide = 4096;
-constexpr std::size_t rasterScreens = 8;
+constexpr std::size_t rasterScreens = 4;
 
 Color multiply(Color c, Color tint) {
     auto ch = [](Color v, int shift) { return (v >> shift) & 0xff; };
@@ -104,6 +104,7 @@ struct SdlRenderer::Rasters {
     std::size_t budget = std::size_t{128} << 20;
     bool budgetGiven = false;  // else sized from the target's pixels
     std::uint64_t useClock = 0;
+    std::uint64_t frameStart = 0;  // the clock when the frame began
 
     // A raster of about the wanted size, else the nearest one of the document (or nullptr).
     Entry* find(std::uint64_t doc, int w, int h, bool& exact) {
@@ -136,9 +137,17 @@ struct SdlRenderer::Rasters {
         });
         bytes += image->byteSize();
         entries.push_back({doc->id(), doc, w, h, std::move(image), ++useClock});
-        while (bytes > budget && entries.size() > 1) {
+        trim();
+    }
+
+    // The least recently drawn go first, but never one the last frame drew: it would only be asked
+    // for again at once, and a screen whose drawings outgrow the budget would rasterize them over
+    // and over. Those stay over the budget until a frame passes without them.
+    void trim() {
+        while (bytes > budget) {
             auto oldest = std::min_element(entries.begin(), entries.end(),
                                            [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            if (oldest == entries.end() || oldest->used > frameStart) break;
             bytes -= oldest->image->byteSize();
             entries.erase(oldest);
         }
@@ -155,12 +164,10 @@ struct SdlRenderer::Texts {
         int ring = 0;  // picture pixels of outline around the glyphs
     };
     std::unordered_map<const TextSource*, Entry> entries;
-    std::size_t sweepAt = 64;
 
+    // Once a frame: the pictures of fields gone (a screen closed) go with them.
     void sweep() {
-        if (entries.size() < sweepAt) return;
         std::erase_if(entries, [](const auto& kv) { return kv.second.alive.expired(); });
-        sweepAt = std::max<std::size_t>(64, entries.size() * 2);
     }
 };
 
@@ -317,6 +324,11 @@ SdlRenderer::~SdlRenderer() {
 unsigned SdlRenderer::cachedLayers() const {
     return static_cast<unsigned>(layers_->entries.size());
 }
+std::size_t SdlRenderer::layerBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [layer, e] : layers_->entries) bytes += std::size_t(e.area.w) * e.area.h * 4;
+    return bytes;
+}
 
 bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
     if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRenderTarget(renderer_)) return false;
@@ -419,14 +431,24 @@ std::size_t SdlRenderer::rasterPixelBytes() const {
         if (e.image->hasPixels()) bytes += e.image->byteSize();
     return bytes;
 }
+std::size_t SdlRenderer::rasterShownBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& e : rasters_->entries)
+        if (e.used > rasters_->frameStart) bytes += e.image->byteSize();
+    return bytes;
+}
 unsigned SdlRenderer::rastersPending() const {
     return static_cast<unsigned>(rasters_->pending.size());
 }
 
 void SdlRenderer::clear(Color color) {
     layers_->sweep();
+    texts_->sweep();
+    rasters_->trim();
+    rasters_->frameStart = rasters_->useClock;
     if (!rasters_->budgetGiven) {
-        // Eight screenfuls of rasters: a small screen needs no more, a large one no less.
+        // Four screenfuls of rasters, twice what the busiest screen draws at once: the rest keeps
+        // pictures of screens gone for a return, and every screenful is memory a window keeps.
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
             rasters_->budget = std::clamp<std::size_t>(std::size_t(w) * h * 4 * rasterScreens,
@@ -802,7 +824,6 @@ void SdlRenderer::drawText(const Matrix& matrix, const TextSource& field, double
     const Color ringColor = tint ? multiply(field.outlineColor(), *tint) : field.outlineColor();
     if (ring > 0) key += '\x1f' + std::to_string(ring) + '\x1f' + std::to_string(ringColor);
 
-    texts_->sweep();
     Texts::Entry& entry = texts_->entries[&field];
     if (entry.alive.expired() || entry.key != key) {
         entry = {};

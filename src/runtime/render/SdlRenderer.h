@@ -30,13 +30,15 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     double scale() const { return scale_; }
     void setScale(double scale) { scale_ = scale; }
-    // Upper bound for cached drawing rasters, in bytes; unless given, eight times the target's
-    // pixels (at least 16 MB, at most 128 MB).
+    // Upper bound for cached drawing rasters, in bytes; unless given, four times the target's
+    // pixels (at least 16 MB, at most 128 MB). Rasters the last frame drew are kept over it.
     void setRasterBudget(std::size_t bytes);
     std::size_t rasterBudget() const;
     std::size_t rasterBytes() const;
     // Of those, the bytes still held as pixels in memory besides their textures.
     std::size_t rasterPixelBytes() const;
+    // Of those, the bytes of the rasters drawn in the last frame.
+    std::size_t rasterShownBytes() const;
     // Rasters asked for and not yet delivered.
     unsigned rastersPending() const;
 
@@ -66,8 +68,9 @@ class SdlRenderer : public Renderer {
     void drawText(const Matrix& matrix, const TextSource& field, double alpha,
                   std::optional<Color> tint) override;
     bool drawCached(const Layer& layer, const DrawState& state) override;
-    // Composed still layers held now.
+    // Composed still layers held now, and their textures' bytes.
     unsigned cachedLayers() const;
+    std::size_t layerBytes() const;
 
   private:
     struct Command;

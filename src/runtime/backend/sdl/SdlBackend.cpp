@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -282,6 +286,29 @@ SdlBackend::~SdlBackend() {
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
     SDL_Quit();
+}
+
+// Where the resident memory goes, for the benchmarks: the malloc heap (in use, and free but kept),
+// its blocks mapped on their own, the pictures' pixels and uploaded copies (the software renderer
+// keeps textures in memory), the drawings' rasters (textures too) and the composed still layers.
+void SdlBackend::logMemory() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    std::size_t heapUsed = 0, heapFree = 0, mapped = 0;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 m = mallinfo2();
+    heapUsed = m.uordblks, heapFree = m.fordblks, mapped = m.hblkhd;
+#endif
+    std::fprintf(frameLog_,
+                 "memory at_ms=%.0f rss_kb=%ld heap_used_kb=%zu heap_free_kb=%zu mapped_kb=%zu pixels_kb=%zu "
+                 "textures_kb=%zu rasters_kb=%zu rasters_shown_kb=%zu layers_kb=%zu\n",
+                 clock_.nowMs(), resident * pageKb, heapUsed >> 10, heapFree >> 10, mapped >> 10,
+                 Image::pixelBytesHeld() >> 10, Image::textureBytesHeld() >> 10, drawer_->rasterBytes() >> 10,
+                 drawer_->rasterShownBytes() >> 10, drawer_->layerBytes() >> 10);
 }
 
 // Log lines carry pack texts; escaped as the driver prints them, they stay one plain line.
@@ -585,6 +612,10 @@ void SdlBackend::run(Runtime& runtime) {
                 // The process's CPU time, every thread's (std::clock on POSIX).
                 const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
                 std::fprintf(frameLog_, "frame at_ms=%.2f cpu_ms=%.3f\n", clock_.nowMs(), cpuMs);
+                if (clock_.nowMs() >= nextMemoryLineMs_) {
+                    nextMemoryLineMs_ = clock_.nowMs() + 1000;
+                    logMemory();
+                }
                 std::fflush(frameLog_);
             }
             continue;

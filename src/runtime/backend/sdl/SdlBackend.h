@@ -125,9 +125,12 @@ class SdlBackend : public Platform {
     std::uint32_t wakeEvent_ = static_cast<std::uint32_t>(-1);
     TouchPoints fingers_;
     std::mt19937_64 rng_{std::random_device{}()};
-    // ABCPLAY_FRAME_LOG names a file that gets a line per frame drawn, for measuring the real
-    // window from outside (bench/slide_cpu.sh).
+    // ABCPLAY_FRAME_LOG names a file that gets a line per frame drawn, and a line of memory at
+    // most once a second, for measuring the real window from outside (bench/screens_cpu.sh,
+    // bench/window_memory.sh).
     std::FILE* frameLog_ = nullptr;
+    double nextMemoryLineMs_ = 0;
+    void logMemory();
 };
 
 }  // namespace rt
