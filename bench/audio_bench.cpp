@@ -2,6 +2,7 @@
 // decoder's CPU per minute of audio, and the audio callback's cost for 16 voices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,60 @@ void BM_StartLatency(benchmark::State& state) {
 }
 // A tenth of a second of starts is some hundred of them, each after a quiet wait of a buffer or two.
 BENCHMARK(BM_StartLatency)->Arg(3)->Arg(180)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+
+// From a tap's play call to its first sample heard, over music playing alone, on the sound
+// server's stream (a PulseAudio server must answer at PULSE_SERVER; bench/wakeups.sh runs this on
+// a daemon of its own): the decoder's first samples, the queue mixed again and written over what
+// the server holds, and its lead past the frame then heard, by the server's report. Counters: the
+// median, the 90th percentile and the worst, in ms.
+void BM_TapToHeardOnSoundServer(benchmark::State& state) {
+    if (!std::getenv("PULSE_SERVER")) {
+        state.SkipWithError("no PULSE_SERVER (bench/wakeups.sh sets one)");
+        return;
+    }
+    const std::string music = toneFile(180), tap = toneFile(1);
+    if (music.empty() || tap.empty()) {
+        state.SkipWithError("sox could not make the files");
+        return;
+    }
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    BenchPlatform platform;
+    auto audio = std::make_unique<rt::SdlAudio>();
+    platform.audio_ = audio.get();
+    auto runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);
+    if (std::string(audio->outputName()) != "pulseaudio") {
+        state.SkipWithError("the sound server did not answer");
+        return;
+    }
+    audio->startVoice(music, music, 0.5, {});
+    // The server starts a new stream when it next renders; then the music alone fills the queue.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const rt::VoiceId id = audio->startVoice(tap, tap, 1, {});
+        rt::SdlAudio::Refresh heard;
+        while ((heard = audio->lastRefresh()).at < start)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        const double seconds = std::chrono::duration<double>(heard.at - start).count() + heard.leadMs / 1000;
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        audio->stopVoice(id);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        runtime->pump();
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["max_ms"] = ms.back();
+    audio.reset();
+    runtime.reset();
+}
+BENCHMARK(BM_TapToHeardOnSoundServer)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Decoding and resampling a three-minute stereo file to the device rate.
 void BM_DecodeThreeMinutes(benchmark::State& state) {

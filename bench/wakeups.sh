@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# How often the real app wakes the machine when nothing moves: context switches of all its threads
-# (from /proc) over SECONDS_EACH (20) seconds on the main menu with its music, on the menu with the
-# music toggled off (it goes on at volume 0), then on a letter slide after its narration, when no
-# sound plays; through SDL's disk driver and through a PulseAudio daemon (AUDIOS picks). Prints
-# "AUDIO menu_music wakeups_per_s=N", "AUDIO menu_music_off ..." and "AUDIO no_sound ...", each
-# followed by the threads that woke.
-# Usage: bench/wakeups.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool, pulseaudio.
+# How often the real app wakes the machine: context switches of all its threads (from /proc) over
+# SECONDS_EACH (20) seconds on the main menu with its music, on the menu with the music toggled off
+# (it goes on at volume 0), on a letter slide after its narration, when no sound plays, and in a
+# balloon game tapped once a second; through SDL's disk driver and through a PulseAudio daemon
+# (AUDIOS picks). Prints "AUDIO menu_music wakeups_per_s=N", "AUDIO menu_music_off ...",
+# "AUDIO no_sound ..." and "AUDIO game ...", each followed by the threads that woke; on the daemon
+# also "pulse tap_to_first_sample_ms=M (p90=P, max=X)": from a play call over music to its first
+# sample heard, by the server's report (BM_TapToHeardOnSoundServer of BENCH).
+# Usage: bench/wakeups.sh [APP] [BENCH] (defaults build/bench/abcplay and
+# build/bench/bench/bench_audio_bench). Needs Xvfb, xdotool, pulseaudio.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-build/bench/abcplay}
+bench=${2:-build/bench/bench/bench_audio_bench}
 if [[ -z ${AUDIO:-} ]]; then
-    for audio in ${AUDIOS:-disk pulse}; do AUDIO=$audio bash "$0" "$app"; done
+    for audio in ${AUDIOS:-disk pulse}; do AUDIO=$audio bash "$0" "$app" "$bench"; done
     exit
 fi
 seconds=${SECONDS_EACH:-20}
@@ -46,3 +50,23 @@ sleep 2.5
 tap 60 150   # the first letter: its narration, then silence
 sleep 12     # the narration ends and the sound device is let go
 measure no_sound
+
+real_window_stop
+real_window_start "$app"
+sleep 4
+menu_entry 3  # "Pop Balloons"
+sleep 2
+tap 300 510  # the first game
+sleep 3
+# A child's taps across the sky while it is measured, each popping what it hits.
+(for i in $(seq "$seconds"); do tap $((100 + i * 97 % 400)) $((250 + i * 131 % 500)); sleep 1; done) &
+tapper=$!
+measure game
+wait "$tapper"
+
+if [[ $audio == pulse ]]; then
+    [[ -x $bench ]] || { echo "no $bench (make bench builds it)" >&2; exit 2; }
+    PULSE_SERVER=unix:$work/pulse/native "$bench" --benchmark_filter=BM_TapToHeardOnSoundServer 2>/dev/null |
+        awk '/^BM_TapToHeard/ { for (i = 1; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+                                printf "pulse tap_to_first_sample_ms=%.1f (p90=%.1f, max=%.1f)\n", v["p50_ms"], v["p90_ms"], v["max_ms"] }'
+fi

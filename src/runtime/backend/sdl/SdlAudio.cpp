@@ -2,21 +2,94 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/Mp3File.h"
 #include "runtime/audio/Mp3Stream.h"
+#include "runtime/backend/sdl/PulseOutput.h"
 
 namespace rt {
 
 namespace {
-// About 680 ms of stereo at 48 kHz (256 KB a voice): the decoder, which refills a ring when it is
-// half empty, wakes about three times a second for each voice playing.
-constexpr std::size_t ringSamples = 65536;
-// The decoder sleeps until the first ring is expected to be half empty (or drained, for a voice
-// whose file is done), instead of polling: a playing voice costs about a dozen wake-ups a second.
+// About 1.4 s of stereo at 48 kHz (512 KB a voice): the decoder refills a ring when a quarter of it
+// is left, about once a second for each voice playing; the sound server's stream keeps up to half of
+// it (what is queued and not yet heard) for mixing again.
+constexpr std::size_t ringSamples = 131072;
+// The decoder sleeps until the first ring is expected to be down to its quarter (or drained, for a
+// voice whose file is done), instead of polling.
 constexpr double minSleepMs = 5, maxSleepMs = 250, stopPollMs = 20;
+constexpr int outputRate = 48000;
+
+// SDL's audio device; its callback sums the voices into a small buffer.
+class SdlOutput : public AudioOutput {
+  public:
+    explicit SdlOutput(Mixer& mixer) : mixer_(mixer) {}
+    ~SdlOutput() override {
+        if (device_) SDL_CloseAudioDevice(device_);
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlOutput(const SdlOutput&) = delete;
+    SdlOutput& operator=(const SdlOutput&) = delete;
+
+    bool open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
+        SDL_AudioSpec have{};
+        spec_.freq = outputRate;
+        spec_.format = AUDIO_F32SYS;
+        spec_.channels = Mixer::channels;
+        spec_.samples = 1024;
+        spec_.callback = &SdlOutput::callback;
+        spec_.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        // Later openings ask for this rate exactly: the voices' samples are made for it.
+        spec_.freq = have.freq;
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+    int rate() const override { return spec_.freq; }
+    void sleep() override {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    bool wake(std::string& error) override {
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, 0);
+        if (!device_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+  private:
+    static void callback(void* self, Uint8* stream, int len) {
+        static_cast<SdlOutput*>(self)->mixer_.mix(
+            reinterpret_cast<float*>(stream),
+            static_cast<std::size_t>(len) / (sizeof(float) * Mixer::channels));
+    }
+
+    Mixer& mixer_;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};  // as asked for at the first opening
+    bool subsystem_ = false;
+};
+
+// Our own stream on the sound server where SDL would use it.
+bool pulseWanted() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return !driver || !*driver || std::string(driver) == "pulseaudio";
+}
 }  // namespace
 
 struct SdlAudio::Voice {
@@ -28,7 +101,8 @@ struct SdlAudio::Voice {
     double startedMs;               // when the app started it, should it have to go on in silence
     bool finishedDecoding = false;  // decoder thread only
     bool loadedReported = false;
-    Poster poster;  // of the runtime that started it: the decoder reports through it
+    bool announced = false;  // decoder thread only: decoded far enough for the output to mix it at once
+    Poster poster;           // of the runtime that started it: the decoder reports through it
 };
 
 struct SdlAudio::AppSide {
@@ -38,28 +112,27 @@ struct SdlAudio::AppSide {
 
 SdlAudio::SdlAudio(double idleCloseMs) : idleCloseMs_(idleCloseMs), app_(std::make_shared<AppSide>()) {
     app_->self = app_;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        deviceError_ = SDL_GetError();
-    } else {
-        SDL_AudioSpec have{};
-        spec_.freq = 48000;
-        spec_.format = AUDIO_F32SYS;
-        spec_.channels = Mixer::channels;
-        spec_.samples = 1024;
-        spec_.callback = &SdlAudio::callback;
-        spec_.userdata = this;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device_ == 0) {
-            deviceError_ = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (pulseWanted()) {
+        mixer_.keepHistory(true);
+        std::string error;
+        if (auto pulse = PulseOutput::open(mixer_, outputRate, error)) {
+            pulse_ = pulse.get();
+            outputName_ = "pulseaudio";
+            output_ = std::move(pulse);
         } else {
-            rate_ = have.freq;
-            // Later openings ask for this rate exactly: the voices' samples are made for it.
-            spec_.freq = rate_;
-            hasOutput_ = true;
-            subsystem_ = true;
-            SDL_PauseAudioDevice(device_, 0);
+            mixer_.keepHistory(false);
         }
+    }
+    if (!output_) {
+        auto sdl = std::make_unique<SdlOutput>(mixer_);
+        if (sdl->open(deviceError_)) {
+            outputName_ = "sdl";
+            output_ = std::move(sdl);
+        }
+    }
+    if (output_) {
+        rate_ = output_->rate();
+        hasOutput_ = true;
     }
     decoder_ = std::thread([this] { decodeLoop(); });
 }
@@ -75,19 +148,13 @@ void SdlAudio::shutdown() {
     }
     wake_.notify_all();
     if (decoder_.joinable()) decoder_.join();
-    if (device_) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    output_.reset();
+    lost_.reset();
+    pulse_ = nullptr;
     hasOutput_ = false;
-    if (std::exchange(subsystem_, false)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(mutex_);
     voices_.clear();
     app_->callbacks.clear();
-}
-
-void SdlAudio::callback(void* self, Uint8* stream, int len) {
-    auto* audio = static_cast<SdlAudio*>(self);
-    audio->mixer_.mix(reinterpret_cast<float*>(stream),
-                      static_cast<std::size_t>(len) / (sizeof(float) * Mixer::channels));
 }
 
 void SdlAudio::post(const Poster& poster, std::function<void(AppSide&)> fn) {
@@ -149,6 +216,7 @@ void SdlAudio::stopVoice(VoiceId id) {
         auto it = voices_.find(id);
         if (it == voices_.end()) return;
         it->second->mix.stopRequested.store(true, std::memory_order_release);
+        refresh_ = true;
         ++added_;
     }
     // The decoder may be sleeping for as long as a full ring lasts: it frees the voice (and its
@@ -159,12 +227,31 @@ void SdlAudio::stopVoice(VoiceId id) {
 void SdlAudio::setVoiceVolume(VoiceId id, double volume) {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(id);
-    if (it != voices_.end())
-        it->second->mix.volume.store(static_cast<float>(volume), std::memory_order_relaxed);
+    const auto gain = static_cast<float>(volume);
+    if (it == voices_.end() || it->second->mix.volume.exchange(gain) == gain) return;
+    if (pulse_) {
+        refresh_ = true;
+        ++added_;
+        wake_.notify_one();
+    }
 }
 
 void SdlAudio::setGlobalVolume(double volume) {
+    if (mixer_.globalVolume() == static_cast<float>(volume)) return;
     mixer_.setGlobalVolume(static_cast<float>(volume));
+    if (!pulse_) return;
+    {
+        std::lock_guard lock(mutex_);
+        refresh_ = true;
+        ++added_;
+    }
+    wake_.notify_one();
+}
+
+SdlAudio::Refresh SdlAudio::lastRefresh() const {
+    if (!pulse_) return {};
+    const PulseOutput::Refresh last = pulse_->lastRefresh();
+    return {last.at, last.leadMs};
 }
 
 std::size_t SdlAudio::bufferedSamples(VoiceId id) const {
@@ -178,32 +265,29 @@ bool SdlAudio::deviceAsleep() const {
     return asleep_;
 }
 
-void SdlAudio::closeIdleDevice(std::unique_lock<std::mutex>& lock) {
-    const SDL_AudioDeviceID device = device_;
-    device_ = 0;
-    // Closing waits for SDL's audio thread, whose callback must not wait for this lock.
+void SdlAudio::sleepOutput(std::unique_lock<std::mutex>& lock) {
+    // SDL's closing waits for its audio thread, which must not wait for this lock.
     lock.unlock();
-    SDL_CloseAudioDevice(device);
+    output_->sleep();
     lock.lock();
     asleep_ = true;
 }
 
-void SdlAudio::reopenDevice(std::unique_lock<std::mutex>& lock) {
+void SdlAudio::wakeOutput(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec_, &have, 0);
-    if (device) SDL_PauseAudioDevice(device, 0);
-    const std::string error = device ? std::string() : SDL_GetError();
+    std::string error;
+    const bool woke = output_->wake(error);
     lock.lock();
-    if (device) {
-        device_ = device;
-        asleep_ = false;
-        return;
-    }
-    // The device went away meanwhile: from now on voices play silently, as when there was none,
-    // and the ones waiting for it last their own length instead of never ending.
-    hasOutput_ = false;
     asleep_ = false;
+    if (!woke) loseOutput(error);
+}
+
+void SdlAudio::loseOutput(const std::string& error) {
+    // From now on voices play silently, as when there was no output, and the ones waiting for it
+    // last their own length instead of never ending.
+    hasOutput_ = false;
+    // Kept until shutdown, dead: the app thread may still ask it for its figures.
+    lost_ = std::move(output_);
     mixer_.releaseAll();
     Poster poster;
     for (auto& [id, voice] : voices_) {
@@ -258,13 +342,17 @@ void SdlAudio::decodeLoop() {
     std::vector<SilentVoice> silent;
     for (;;) {
         std::uint64_t seen = 0;
+        bool refresh = false;
         {
             std::unique_lock lock(mutex_);
             if (quit_) break;
-            if (asleep_ && !voices_.empty()) reopenDevice(lock);
+            std::string error;
+            if (output_ && output_->failed(error)) loseOutput(error);
+            if (output_ && asleep_ && !voices_.empty()) wakeOutput(lock);
             work.assign(voices_.begin(), voices_.end());
             silent.swap(silent_);
             seen = added_;
+            refresh = std::exchange(refresh_, false);
         }
         for (const auto& voice : silent) measureSilent(voice);
         silent.clear();
@@ -274,6 +362,12 @@ void SdlAudio::decodeLoop() {
         auto heldMs = [this](std::size_t samples) {
             return 1000.0 * static_cast<double>(samples) / (static_cast<double>(Mixer::channels) * rate_);
         };
+        // An output that queues far ahead lets a voice that ran out go once its end is heard.
+        const bool draining = std::any_of(work.begin(), work.end(), [](const auto& v) {
+            return v.second->finishedDecoding && !v.second->mix.released.load(std::memory_order_acquire);
+        });
+        const double endHeardInMs = draining && output_ ? output_->poll() : -1;
+        const std::size_t announceSamples = output_ ? output_->refreshFrames() * Mixer::channels : 0;
         std::vector<VoiceId> gone;
         for (auto& [id, voice] : work) {
             if (voice->mix.released.load(std::memory_order_acquire)) {
@@ -285,7 +379,9 @@ void SdlAudio::decodeLoop() {
                 continue;
             }
             if (voice->finishedDecoding) {
-                sleepMs = std::min(sleepMs, heldMs(voice->mix.ring.readable()) + minSleepMs);
+                const std::size_t held = voice->mix.ring.readable();
+                sleepMs = std::min(
+                    sleepMs, held == 0 && endHeardInMs >= 0 ? endHeardInMs + 1 : heldMs(held) + minSleepMs);
                 continue;
             }
             Mp3Stream::Status status = voice->stream.fill(voice->mix.ring);
@@ -299,9 +395,13 @@ void SdlAudio::decodeLoop() {
                 });
             }
             if (status == Mp3Stream::Status::more) {
-                busy = busy || voice->mix.ring.writable() >= Mixer::channels;
-                const std::size_t half = voice->mix.ring.capacity() / 2, held = voice->mix.ring.readable();
-                sleepMs = std::min(sleepMs, held > half ? heldMs(held - half) : 0.0);
+                const bool room = voice->mix.ring.writable() >= Mixer::channels;
+                busy = busy || room;
+                const std::size_t low = voice->mix.ring.capacity() / 4, held = voice->mix.ring.readable();
+                sleepMs = std::min(sleepMs, held > low ? heldMs(held - low) : 0.0);
+                // A new voice is handed to the output's refresh once it covers what that mixes again.
+                if (!voice->announced && (held >= announceSamples || !room))
+                    refresh = voice->announced = true;
                 continue;
             }
             voice->finishedDecoding = true;
@@ -315,7 +415,10 @@ void SdlAudio::decodeLoop() {
                 });
             }
             voice->mix.inputDone.store(true, std::memory_order_release);
+            if (!voice->announced) refresh = voice->announced = true;
         }
+        // After the end flags above, so that a short voice mixed again is seen to end where it does.
+        if (refresh && output_) output_->refresh();
         {
             std::unique_lock lock(mutex_);
             for (VoiceId id : gone) {
@@ -335,11 +438,11 @@ void SdlAudio::decodeLoop() {
             // A voice added while this round ran is decoded at once, not after the pause.
             auto woken = [&] { return quit_ || added_ != seen; };
             if (busy) continue;
-            if (voices_.empty() && device_ != 0 && silent_.empty()) {
-                // Nothing to play: the device stays open a while for the next sound, then closes.
+            if (voices_.empty() && output_ && !asleep_ && silent_.empty()) {
+                // Nothing to play: the output stays awake a while for the next sound, then sleeps.
                 if (!wake_.wait_for(lock, std::chrono::duration<double, std::milli>(idleCloseMs_), woken) &&
                     voices_.empty())
-                    closeIdleDevice(lock);
+                    sleepOutput(lock);
             } else if (voices_.empty())
                 wake_.wait(lock, woken);
             else

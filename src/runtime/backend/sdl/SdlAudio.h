@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -14,18 +15,22 @@
 
 #include "runtime/audio/AudioBackend.h"
 #include "runtime/audio/Mixer.h"
+#include "runtime/backend/sdl/AudioOutput.h"
 #include "runtime/core/Poster.h"
 
 namespace rt {
 
 class Mp3Stream;
+class PulseOutput;
 
-// The real mixer: one SDL audio device whose callback sums the voices, and one decoder thread
-// that keeps every voice's buffer filled from its MP3 file, so the callback never reads a file or
-// allocates. Loads, errors and ends reach the app thread through Runtime::post, so call shutdown()
-// (or destroy it) before the Runtime goes: nothing may be posted to a dead queue.
-// After `idleCloseMs` without a voice the device is closed, so that SDL's audio thread stops
-// waking the machine; the next voice opens it again.
+// The real mixer: one output whose thread sums the voices, and one decoder thread that keeps every
+// voice's buffer filled from its MP3 file, so the mix never reads a file or allocates. The output is
+// a PulseAudio stream when a sound server answers (and SDL_AUDIODRIVER is unset or "pulseaudio"):
+// SDL's own stream there wakes for every small buffer; otherwise SDL's audio device. Loads, errors
+// and ends reach the app thread through Runtime::post, so call shutdown() (or destroy it) before the
+// Runtime goes: nothing may be posted to a dead queue.
+// After `idleCloseMs` without a voice the output sleeps (SDL's device is closed, the stream is
+// corked), so that nothing wakes the machine; the next voice wakes it.
 class SdlAudio : public AudioBackend {
   public:
     static constexpr double defaultIdleCloseMs = 3000;
@@ -45,12 +50,23 @@ class SdlAudio : public AudioBackend {
     // Safe to call more than once.
     void shutdown();
 
-    // Whether there is a device to play on (it opened, and opens again after an idle close); its
+    // Whether there is an output to play on (it opened, and opens again after an idle close); its
     // rate is the rate of every voice's samples. Without one, voices play silently: each file is
     // checked as usual and ends after its own duration.
     bool deviceOpen() const { return hasOutput_.load(); }
     // Closed for want of voices. For tests.
     bool deviceAsleep() const;
+    // Which output plays: "pulseaudio" (a stream of our own on the sound server), "sdl", or "" for
+    // none. For tests and benchmarks.
+    const char* outputName() const { return outputName_; }
+    // When the sound server's stream was last mixed again for a change, and how far past the frame
+    // then heard (leadMs; -1 on SDL's device): a voice started just before is heard that long
+    // after. For benchmarks.
+    struct Refresh {
+        std::chrono::steady_clock::time_point at;
+        double leadMs = -1;
+    };
+    Refresh lastRefresh() const;
     int deviceRate() const { return rate_; }
     const std::string& deviceError() const { return deviceError_; }
     // Samples decoded and not yet mixed for a voice (0 once it is gone). For tests and benchmarks.
@@ -68,19 +84,21 @@ class SdlAudio : public AudioBackend {
         Poster poster;
     };
     void measureSilent(const SilentVoice& voice);
-    // Decoder thread only: the device closed after idling, and opened again for a new voice.
-    void closeIdleDevice(std::unique_lock<std::mutex>& lock);
-    void reopenDevice(std::unique_lock<std::mutex>& lock);
-    static void callback(void* self, Uint8* stream, int len);
+    // Decoder thread only: the output slept after idling, and woke again for a new voice.
+    void sleepOutput(std::unique_lock<std::mutex>& lock);
+    void wakeOutput(std::unique_lock<std::mutex>& lock);
+    // The output is gone: voices play on silently, each its own length.
+    void loseOutput(const std::string& error);
     void decodeLoop();
     void post(const Poster& poster, std::function<void(AppSide&)> fn);
 
-    SDL_AudioDeviceID device_ = 0;  // after construction, the decoder thread's alone
-    SDL_AudioSpec spec_{};          // as asked for at the first opening
+    std::unique_ptr<AudioOutput> output_;  // after construction, the decoder thread's alone
+    std::unique_ptr<AudioOutput> lost_;    // the output that went away
+    PulseOutput* pulse_ = nullptr;         // the sound server's stream, when that is the output
+    const char* outputName_ = "";
     double idleCloseMs_;
     std::atomic<bool> hasOutput_{false};
-    bool asleep_ = false;     // guarded by mutex_
-    bool subsystem_ = false;  // SDL's audio subsystem is ours to quit
+    bool asleep_ = false;  // guarded by mutex_
     int rate_ = 48000;
     std::string deviceError_;
     Mixer mixer_;
@@ -90,6 +108,7 @@ class SdlAudio : public AudioBackend {
     std::unordered_map<VoiceId, std::shared_ptr<Voice>> voices_;  // guarded by mutex_
     std::vector<SilentVoice> silent_;                             // guarded by mutex_; to measure
     bool quit_ = false;
+    bool refresh_ = false;  // guarded by mutex_; a stop or a volume to be heard at once
     VoiceId next_ = 1;
     std::uint64_t added_ = 0;  // guarded by mutex_; counts voices and stops handed to the decoder
 
