@@ -551,6 +551,8 @@ TEST(SdlRenderer, AFrameDrawnWhereItChangedLeavesNothingBehind) {
     const Case cases[] = {
         {"moved by a fraction", [](Scene& s) { s.box->setX(57.8); }},
         {"moved onto another", [](Scene& s) { s.picture->setX(310), s.picture->setY(405); }},
+        // Only part of the rounded box is drawn again, clipped.
+        {"moved across a rounded box", [](Scene& s) { s.picture->setX(80), s.picture->setY(70); }},
         {"hidden", [](Scene& s) { s.picture->setVisible(false); }},
         {"removed", [](Scene& s) { s.root->removeChild(s.text.get()); }},
         {"text changed", [](Scene& s) { s.text->setText("Bb Cc"); }},

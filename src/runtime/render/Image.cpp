@@ -149,9 +149,49 @@ void Image::learnOpacity() const {
     }
 }
 
+namespace {
+// The tiles of an RGBA32 picture of at least a few tiles, by their alpha.
+std::shared_ptr<const Image::Coverage> coverageOf(const SDL_Surface* pixels) {
+    using Coverage = Image::Coverage;
+    const int side = Coverage::side;
+    if (pixels->w < 2 * side || pixels->h < 2 * side || pixels->format->format != SDL_PIXELFORMAT_RGBA32)
+        return nullptr;
+    auto c = std::make_shared<Coverage>();
+    c->columns = (pixels->w + side - 1) / side;
+    c->rows = (pixels->h + side - 1) / side;
+    std::vector<std::uint8_t> least(std::size_t(c->columns) * c->rows, 255), most(least.size(), 0);
+    for (int y = 0; y < pixels->h; ++y) {
+        // RGBA32 is R, G, B, A in memory on every machine.
+        const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(y) * pixels->pitch;
+        const std::size_t base = std::size_t(y / side) * c->columns;
+        for (int x = 0; x < pixels->w; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            const std::size_t t = base + std::size_t(x / side);
+            least[t] = std::min(least[t], a);
+            most[t] = std::max(most[t], a);
+        }
+    }
+    c->tiles.resize(least.size());
+    for (std::size_t t = 0; t < least.size(); ++t)
+        c->tiles[t] = most[t] == 0 ? Coverage::clear : least[t] == 255 ? Coverage::solid : Coverage::partial;
+    return c;
+}
+}  // namespace
+
+const Image::Coverage* Image::coverage(SDL_Renderer* renderer, int width, int height) const {
+    if (width == width_ && height == height_) width = height = 0;
+    for (const Upload& u : uploads_)
+        if (u.renderer == renderer && u.width == width && u.height == height) return u.coverage.get();
+    return nullptr;
+}
+
 SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const {
     learnOpacity();
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
+    // In the channel order of the targets (windows and the offscreen surface are ARGB): SDL's
+    // software copies and blends then take their fast paths instead of reordering every pixel.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb ? argb : pixels);
+    SDL_FreeSurface(argb);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -159,7 +199,7 @@ SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int widt
         std::lock_guard lock(registryMutex);
         registry().insert(this);
     }
-    uploads_.push_back({renderer, t, width, height, ++uses_});
+    uploads_.push_back({renderer, t, width, height, ++uses_, opaque_ == 1 ? nullptr : coverageOf(pixels)});
     textureBytes += width ? bytesOf(width, height) : byteSize();
     return t;
 }

@@ -15,6 +15,15 @@ namespace rt {
 // goes away.
 class Image : public std::enable_shared_from_this<Image> {
   public:
+    // Which square tiles of an uploaded picture are clear, solid or partly covered, row by row:
+    // a software renderer skips the clear ones and copies the solid ones without blending.
+    struct Coverage {
+        enum Tile : std::uint8_t { clear, solid, partial };
+        static constexpr int side = 32;
+        int columns = 0, rows = 0;
+        std::vector<Tile> tiles;
+    };
+
     // Takes ownership of `surface` and converts it to RGBA32 (non-premultiplied) when needed.
     // Returns nullptr for a null surface or a failed conversion.
     static std::shared_ptr<Image> fromSurface(SDL_Surface* surface);
@@ -49,6 +58,9 @@ class Image : public std::enable_shared_from_this<Image> {
     // used: a picture moving by fractions of a pixel snaps to sizes one pixel apart. nullptr
     // without pixels or when the upload fails.
     SDL_Texture* textureAt(SDL_Renderer* renderer, int width, int height) const;
+    // The coverage of the texture of texture() (`width` 0) or of textureAt(width, height) as
+    // uploaded; nullptr when there is none or the picture is too small to be worth it.
+    const Coverage* coverage(SDL_Renderer* renderer, int width = 0, int height = 0) const;
     bool hasPixels() const { return surface_ != nullptr; }
     // Whether every pixel has full alpha (found once, from the pixels): such a picture is copied
     // without blending, several times cheaper in software.
@@ -85,6 +97,7 @@ class Image : public std::enable_shared_from_this<Image> {
         SDL_Texture* texture;
         int width = 0, height = 0;  // of a scaled copy; 0 for the picture as it is
         unsigned long long used = 0;
+        std::shared_ptr<const Coverage> coverage;
     };
     SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const;
     void destroy(const Upload& upload) const;

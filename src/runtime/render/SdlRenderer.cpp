@@ -185,6 +185,7 @@ struct SdlRenderer::Command {
     int texW = 0, texH = 0;              // of its copy scaled once; 0: the picture as it is
     SDL_Texture* texture = nullptr;      // a composed layer's, when there is no `image`
     std::uint64_t source = 0;            // what the texture shows; never reused
+    SDL_Rect src{};                      // the part of the texture copied; empty: all of it
     SDL_Rect rect{};
     SDL_FRect frect{};
     double angle = 0;
@@ -233,6 +234,8 @@ struct SdlRenderer::Command {
                        std::uint64_t(std::uint32_t(rect.w)) << 32 | std::uint32_t(rect.h)));
         h = mix(h, mix(bitsOf(frect.x) << 32 | bitsOf(frect.y), bitsOf(frect.w) << 32 | bitsOf(frect.h)));
         h = mix(h, mix(bitsOf(angle), std::uint64_t(flip)));
+        h = mix(h, mix(std::uint64_t(std::uint32_t(src.x)) << 32 | std::uint32_t(src.y),
+                       std::uint64_t(std::uint32_t(src.w)) << 32 | std::uint32_t(src.h)));
         for (const SDL_Vertex& v : vertices) {
             h = mix(h, bitsOf(v.position.x) << 32 | bitsOf(v.position.y));
             h = mix(h, bitsOf(v.tex_coord.x) << 32 | bitsOf(v.tex_coord.y));
@@ -254,6 +257,7 @@ struct SdlRenderer::Command {
         return hash == o.hash && kind == o.kind && blend == o.blend && sameColor(color, o.color) &&
                whole == o.whole && source == o.source && texW == o.texW && texH == o.texH &&
                rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
+               src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
                frect.x == o.frect.x && frect.y == o.frect.y && frect.w == o.frect.w && frect.h == o.frect.h &&
                angle == o.angle && flip == o.flip && indices == o.indices &&
                std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), sameVertex);
@@ -519,7 +523,7 @@ void SdlRenderer::run(const Command& c) {
                                c.indices.data(), int(c.indices.size()));
             break;
         case Command::Kind::copy:
-            SDL_RenderCopy(renderer_, texture, nullptr, &c.rect);
+            SDL_RenderCopy(renderer_, texture, c.src.w > 0 ? &c.src : nullptr, &c.rect);
             break;
         case Command::Kind::copyEx:
             SDL_RenderCopyExF(renderer_, texture, nullptr, &c.frect, c.angle, nullptr, c.flip);
@@ -649,8 +653,8 @@ void SdlRenderer::fillRect(const Matrix& matrix, const Rect& rect, Color color, 
     std::vector<int>& indices = fill.indices;
     int n = static_cast<int>(pts.size());
     for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    // SDL's software triangles are filled pixel by pixel from their corners, clipped or not.
     fill.kind = Command::Kind::geometry;
-    fill.clipsExactly = false;
     paintPendingFill(nullptr);
     emit(std::move(fill));
 }
@@ -703,7 +707,7 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
             if (!image.texture(renderer_)) return;
             copy.rect = {int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
             paintPendingFill(opaque ? &copy.rect : nullptr);
-            emit(std::move(copy));
+            emitCovered(std::move(copy), image, 0, 0);
             return;
         }
         // Scaled: edges at the nearest pixel boundaries, so that pictures laid edge to edge meet
@@ -723,7 +727,10 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
             copy.clipsExactly = copy.rect.w == image.width() && copy.rect.h == image.height();
         }
         paintPendingFill(opaque ? &copy.rect : nullptr);
-        emit(std::move(copy));
+        if (copy.clipsExactly)
+            emitCovered(std::move(copy), image, copy.texW, copy.texH);
+        else
+            emit(std::move(copy));
     } else {
         if (!image.texture(renderer_)) return;
         copy.kind = Command::Kind::copyEx;
@@ -733,6 +740,37 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         copy.flip = flip;
         paintPendingFill(nullptr);
         emit(std::move(copy));
+    }
+}
+
+void SdlRenderer::emitCovered(Command&& copy, const Image& image, int width, int height) {
+    using Coverage = Image::Coverage;
+    const Coverage* coverage = software_ && copy.blend == SDL_BLENDMODE_BLEND && frame_->composing == 0
+                                   ? image.coverage(renderer_, width, height)
+                                   : nullptr;
+    if (!coverage) {
+        emit(std::move(copy));
+        return;
+    }
+    // Blending costs several times a plain copy in software: most pictures are largely clear,
+    // with a solid middle and only their edges partly covered. (A composed layer keeps its
+    // transparent pixels' alpha only when they are blended, so layers are copied whole.)
+    const int side = Coverage::side;
+    for (int row = 0; row < coverage->rows; ++row) {
+        const Coverage::Tile* tiles = &coverage->tiles[std::size_t(row) * coverage->columns];
+        for (int first = 0; first < coverage->columns;) {
+            int end = first + 1;
+            while (end < coverage->columns && tiles[end] == tiles[first]) ++end;
+            if (tiles[first] != Coverage::clear) {
+                Command run = copy;
+                run.src = {first * side, row * side, std::min(copy.rect.w, end * side) - first * side,
+                           std::min(copy.rect.h, (row + 1) * side) - row * side};
+                run.rect = {copy.rect.x + run.src.x, copy.rect.y + run.src.y, run.src.w, run.src.h};
+                if (tiles[first] == Coverage::solid && copy.color.a == 255) run.blend = SDL_BLENDMODE_NONE;
+                emit(std::move(run));
+            }
+            first = end;
+        }
     }
 }
 

@@ -77,6 +77,8 @@ class SdlRenderer : public Renderer {
     // Records `command`, or runs it at once while composing a layer or outside a frame.
     void emit(Command&& command);
     void run(const Command& command);
+    // Emits a one-to-one copy of a picture tile run by tile run, as `coverage` has them.
+    void emitCovered(Command&& copy, const Image& image, int width, int height);
     // The frame's fill, unless `covers` (an opaque copy about to be made) hides all of it.
     void paintPendingFill(const SDL_Rect* covers);
     void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
