@@ -611,7 +611,12 @@ void SdlBackend::run(Runtime& runtime) {
             if (frameLog_) {
                 // The process's CPU time, every thread's (std::clock on POSIX).
                 const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-                std::fprintf(frameLog_, "frame at_ms=%.2f cpu_ms=%.3f\n", clock_.nowMs(), cpuMs);
+                // The share of the stage drawn again, and in how many rectangles.
+                double drawn = 0;
+                for (const PixelRect& r : drawer_->damage()) drawn += double(r.area());
+                drawn /= std::max(1.0, double(fit_.width) * fit_.height);
+                std::fprintf(frameLog_, "frame at_ms=%.2f cpu_ms=%.3f drawn=%.2f rects=%zu\n", clock_.nowMs(),
+                             cpuMs, drawn, drawer_->damage().size());
                 if (clock_.nowMs() >= nextMemoryLineMs_) {
                     nextMemoryLineMs_ = clock_.nowMs() + 1000;
                     logMemory();
