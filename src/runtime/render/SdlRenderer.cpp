@@ -277,6 +277,54 @@ struct SdlRenderer::Frame {
     bool whole = true;
 };
 
+// Turned pictures, each turned once into a texture of its own: SDL's software renderer turns a
+// picture at every copy, through temporary surfaces. Wheels and the like turn through a few
+// angles again and again.
+struct SdlRenderer::Turns {
+    struct Entry {
+        std::uint64_t image;  // its serial
+        int w, h, flip;
+        double angle;
+        SDL_Texture* texture;
+        int side;
+        std::uint64_t serial, frame;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t frame = 0;
+    static constexpr std::size_t most = 48;
+    // Kept for a second or so unused: a turn comes round again within that.
+    static constexpr std::uint64_t keptFrames = 90;
+
+    ~Turns() {
+        for (Entry& e : entries) SDL_DestroyTexture(e.texture);
+    }
+    void sweep() {
+        ++frame;
+        std::erase_if(entries, [this](Entry& e) {
+            const bool drop = e.frame + keptFrames < frame;
+            if (drop) SDL_DestroyTexture(e.texture);
+            return drop;
+        });
+    }
+    Entry* find(std::uint64_t image, int w, int h, double angle, int flip) {
+        for (Entry& e : entries)
+            if (e.image == image && e.w == w && e.h == h && e.angle == angle && e.flip == flip) {
+                e.frame = frame;
+                return &e;
+            }
+        return nullptr;
+    }
+    void add(Entry e) {
+        if (entries.size() >= most) {
+            auto oldest = std::min_element(entries.begin(), entries.end(),
+                                           [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+            SDL_DestroyTexture(oldest->texture);
+            entries.erase(oldest);
+        }
+        entries.push_back(e);
+    }
+};
+
 // Still layers composed into one texture each, at the pixels they cover in the target.
 struct SdlRenderer::Layers {
     struct Entry {
@@ -313,7 +361,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
       rasters_(std::make_shared<Rasters>()),
       texts_(std::make_unique<Texts>()),
       layers_(std::make_unique<Layers>()),
-      frame_(std::make_unique<Frame>()) {
+      frame_(std::make_unique<Frame>()),
+      turns_(std::make_unique<Turns>()) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     frame_->tracking = software_;
@@ -321,6 +370,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, double scale)
 
 SdlRenderer::~SdlRenderer() {
     frame_.reset();
+    turns_.reset();
     layers_.reset();
     Image::releaseTextures(renderer_);
 }
@@ -447,6 +497,7 @@ unsigned SdlRenderer::rastersPending() const {
 
 void SdlRenderer::clear(Color color) {
     layers_->sweep();
+    turns_->sweep();
     texts_->sweep();
     rasters_->trim();
     rasters_->frameStart = rasters_->useClock;
@@ -732,13 +783,31 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         else
             emit(std::move(copy));
     } else {
-        if (!image.texture(renderer_)) return;
+        SDL_Texture* texture = image.texture(renderer_);
+        if (!texture) return;
         copy.kind = Command::Kind::copyEx;
         copy.clipsExactly = false;
         copy.frect = dst;
         copy.angle = angle;
         copy.flip = flip;
         paintPendingFill(nullptr);
+        if (software_ && frame_->composing == 0 && SDL_RenderTargetSupported(renderer_)) {
+            // Turned once into a picture of its own, copied one to one from then on.
+            const int tw = int(std::lround(w)), th = int(std::lround(h));
+            Turns::Entry* turned = turns_->find(image.serial(), tw, th, angle, int(flip));
+            if (!turned && turn(texture, tw, th, angle, int(flip), image.serial()))
+                turned = &turns_->entries.back();
+            if (turned) {
+                copy.kind = Command::Kind::copy;
+                copy.clipsExactly = true;
+                copy.image.reset();
+                copy.texture = turned->texture;
+                copy.source = turned->serial;
+                copy.blend = SDL_BLENDMODE_BLEND;
+                copy.rect = {int(std::lround(c.x - turned->side / 2.0)),
+                             int(std::lround(c.y - turned->side / 2.0)), turned->side, turned->side};
+            }
+        }
         emit(std::move(copy));
     }
 }
@@ -772,6 +841,32 @@ void SdlRenderer::emitCovered(Command&& copy, const Image& image, int width, int
             first = end;
         }
     }
+}
+
+bool SdlRenderer::turn(SDL_Texture* texture, int w, int h, double angle, int flip, std::uint64_t image) {
+    if (w < 1 || h < 1) return false;
+    // Square, as wide as the picture's diagonal: any turn fits.
+    const int side = int(std::ceil(std::hypot(w, h))) + 2;
+    if (side > maxRasterSide) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!target) return false;
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    const SDL_FRect at{(side - w) / 2.0f, (side - h) / 2.0f, float(w), float(h)};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &at, angle, nullptr, SDL_RendererFlip(flip));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    turns_->add({image, w, h, flip, angle, target, side, Image::freshSerial(), turns_->frame});
+    return true;
 }
 
 void SdlRenderer::drawImage(const Matrix& matrix, const Image& image, double alpha,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Texture;
 
 namespace rt {
 
@@ -79,6 +81,9 @@ class SdlRenderer : public Renderer {
     void run(const Command& command);
     // Emits a one-to-one copy of a picture tile run by tile run, as `coverage` has them.
     void emitCovered(Command&& copy, const Image& image, int width, int height);
+    // Turns `texture`, shown w x h, by `angle` degrees (and flips it) into a square texture of its
+    // own, kept in turns_ under `image`; false when it cannot.
+    bool turn(SDL_Texture* texture, int w, int h, double angle, int flip, std::uint64_t image);
     // The frame's fill, unless `covers` (an opaque copy about to be made) hides all of it.
     void paintPendingFill(const SDL_Rect* covers);
     void drawTexture(const Matrix& matrix, const Image& image, const Rect& local, double alpha,
@@ -95,6 +100,8 @@ class SdlRenderer : public Renderer {
     std::unique_ptr<Layers> layers_;
     struct Frame;
     std::unique_ptr<Frame> frame_;
+    struct Turns;
+    std::unique_ptr<Turns> turns_;
 };
 
 }  // namespace rt
