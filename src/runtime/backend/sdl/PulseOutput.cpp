@@ -6,10 +6,15 @@
 namespace rt {
 
 namespace {
-constexpr std::size_t frameBytes = sizeof(float) * Mixer::channels;
+// 16-bit samples: half the data of floats, and the server sends a message for every 64 KB block it
+// is done with, so half its wake-ups.
+constexpr std::size_t frameBytes = sizeof(std::int16_t) * Mixer::channels;
+// The server lends at most a block of 64 KB a time.
+constexpr std::size_t maxLentFrames = 65536 / frameBytes;
 }  // namespace
 
-PulseOutput::PulseOutput(Mixer& mixer, int rate) : mixer_(mixer), rate_(rate) {}
+PulseOutput::PulseOutput(Mixer& mixer, int rate)
+    : mixer_(mixer), rate_(rate), mixed_(maxLentFrames * Mixer::channels) {}
 
 std::unique_ptr<PulseOutput> PulseOutput::open(Mixer& mixer, int rate, std::string& error) {
     std::unique_ptr<PulseOutput> out(new PulseOutput(mixer, rate));
@@ -52,7 +57,7 @@ bool PulseOutput::connect(std::string& error) {
         pa_threaded_mainloop_unlock(loop_);
         return false;
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), Mixer::channels};
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<std::uint32_t>(rate_), Mixer::channels};
     stream_ = pa_stream_new(context_, "ABC Play", &spec, nullptr);
     if (!stream_) {
         error = pa_strerror(pa_context_errno(context_));
@@ -69,8 +74,8 @@ bool PulseOutput::connect(std::string& error) {
     attr.minreq = queue / 2;  // the server asks for half the queue at a time
     attr.prebuf = 0;          // plays as soon as there is something; no pause after a gap
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    // Not PA_STREAM_AUTO_TIMING_UPDATE: it asks again some five times after every write.
+    const auto flags = PA_STREAM_ADJUST_LATENCY;
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         error = pa_strerror(pa_context_errno(context_));
         pa_threaded_mainloop_unlock(loop_);
@@ -101,12 +106,34 @@ void PulseOutput::onWrite(pa_stream* stream, std::size_t bytes, void* self) {
     auto* out = static_cast<PulseOutput*>(self);
     std::int64_t played = 0;
     if (out->playedFrame(played)) out->mixer_.setPlayed(played);
-    void* data = nullptr;
-    bytes -= bytes % frameBytes;
-    if (bytes == 0 || pa_stream_begin_write(stream, &data, &bytes) < 0 || !data) return;
-    bytes -= bytes % frameBytes;
-    out->mixer_.mix(static_cast<float*>(data), bytes / frameBytes);
-    pa_stream_write(stream, data, bytes, nullptr, 0, PA_SEEK_RELATIVE);
+    out->write(bytes - bytes % frameBytes, 0, PA_SEEK_RELATIVE);
+    // A fresh report now and then for the writes to reckon from (a refresh asks for its own).
+    if (++out->writes_ % 4 == 0) {
+        if (pa_operation* op = pa_stream_update_timing_info(stream, nullptr, nullptr)) pa_operation_unref(op);
+    }
+}
+
+void PulseOutput::write(std::size_t bytes, std::int64_t offset, pa_seek_mode_t seek) {
+    while (bytes > 0) {
+        void* data = nullptr;
+        std::size_t lent = bytes;
+        if (pa_stream_begin_write(stream_, &data, &lent) < 0 || !data) return;
+        lent = std::min(lent - lent % frameBytes, bytes);
+        if (lent == 0) {
+            pa_stream_cancel_write(stream_);
+            return;
+        }
+        lent = std::min(lent, maxLentFrames * frameBytes);
+        const std::size_t frames = lent / frameBytes;
+        mixer_.mix(mixed_.data(), frames);
+        auto* samples = static_cast<std::int16_t*>(data);
+        for (std::size_t i = 0; i < frames * Mixer::channels; ++i)
+            samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(mixed_[i], -1.0f, 1.0f) * 32767));
+        pa_stream_write(stream_, data, lent, nullptr, offset, seek);
+        bytes -= lent;
+        offset = 0;
+        seek = PA_SEEK_RELATIVE;
+    }
 }
 
 bool PulseOutput::playedFrame(std::int64_t& frame) {
@@ -186,14 +213,8 @@ void PulseOutput::refresh() {
     const std::int64_t lead = std::lround(leadMs * rate_ / 1000);
     const std::int64_t end = mixer_.mixedFrames();
     const std::int64_t from = mixer_.rewind(played + lead);
-    std::size_t bytes = static_cast<std::size_t>(end - from) * frameBytes;
-    void* data = nullptr;
-    if (bytes > 0 && pa_stream_begin_write(stream_, &data, &bytes) == 0 && data) {
-        bytes -= bytes % frameBytes;
-        mixer_.mix(static_cast<float*>(data), bytes / frameBytes);
-        pa_stream_write(stream_, data, bytes, nullptr, from * static_cast<std::int64_t>(frameBytes),
-                        PA_SEEK_ABSOLUTE);
-    }
+    write(static_cast<std::size_t>(end - from) * frameBytes, from * static_cast<std::int64_t>(frameBytes),
+          PA_SEEK_ABSOLUTE);
     lastLeadMs_ = 1000.0 * static_cast<double>(from - played) / rate_;
     lastAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
     pa_threaded_mainloop_unlock(loop_);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/audio/Mixer.h"
 #include "runtime/backend/sdl/AudioOutput.h"
@@ -21,7 +22,7 @@ namespace rt {
 // (a new stream would start only when the server next renders, up to seconds later).
 class PulseOutput : public AudioOutput {
   public:
-    static constexpr double queueMs = 341;
+    static constexpr double queueMs = 512;
     // How far past the frame being heard a refresh begins: time for the server to take the write.
     static constexpr double leadMs = 10;
 
@@ -57,6 +58,8 @@ class PulseOutput : public AudioOutput {
     bool updateTiming();
     void waitFor(pa_operation* op);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
+    // With the main loop locked: mixes `bytes` and writes them from `offset` as `seek` says.
+    void write(std::size_t bytes, std::int64_t offset, pa_seek_mode_t seek);
     static void onState(void* self);
 
     Mixer& mixer_;
@@ -65,6 +68,8 @@ class PulseOutput : public AudioOutput {
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     bool corked_ = false;
+    unsigned writes_ = 0;
+    std::vector<float> mixed_;  // the mix of one write, before it becomes 16-bit samples
     std::atomic<std::chrono::steady_clock::rep> lastAt_{0};
     std::atomic<double> lastLeadMs_{-1};
 };

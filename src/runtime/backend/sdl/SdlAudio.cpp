@@ -13,13 +13,14 @@
 namespace rt {
 
 namespace {
-// About 1.4 s of stereo at 48 kHz (512 KB a voice): the decoder refills a ring when a quarter of it
-// is left, about once a second for each voice playing; the sound server's stream keeps up to half of
-// it (what is queued and not yet heard) for mixing again.
-constexpr std::size_t ringSamples = 131072;
-// The decoder sleeps until the first ring is expected to be down to its quarter (or drained, for a
-// voice whose file is done), instead of polling.
-constexpr double minSleepMs = 5, maxSleepMs = 250, stopPollMs = 20;
+// About 680 ms of stereo at 48 kHz (256 KB a voice): the decoder refills a ring when it is half
+// empty, about three times a second for each voice playing. On the sound server's stream a ring
+// also keeps what is queued and not yet heard (up to about 600 ms), for mixing again: twice that,
+// refilled when a quarter is left.
+constexpr std::size_t ringSamples = 65536, queueingRingSamples = 131072;
+// The decoder sleeps until the first ring is expected to be down to that (or drained, for a voice
+// whose file is done), instead of polling.
+constexpr double minSleepMs = 5, maxSleepMs = 1000, stopPollMs = 20;
 constexpr int outputRate = 48000;
 
 // SDL's audio device; its callback sums the voices into a small buffer.
@@ -93,8 +94,8 @@ bool pulseWanted() {
 }  // namespace
 
 struct SdlAudio::Voice {
-    Voice(std::string path, int rate, double startedMs)
-        : mix(ringSamples), stream(path, rate), path(std::move(path)), startedMs(startedMs) {}
+    Voice(std::string path, int rate, double startedMs, std::size_t samples)
+        : mix(samples), stream(path, rate), path(std::move(path)), startedMs(startedMs) {}
     Mixer::Voice mix;
     Mp3Stream stream;
     std::string path;
@@ -192,7 +193,8 @@ VoiceId SdlAudio::startVoice(const std::string& path, const std::string& /*shown
         wake_.notify_one();
         return id;
     }
-    auto voice = std::make_shared<Voice>(path, rate_, Runtime::get().now());
+    auto voice = std::make_shared<Voice>(path, rate_, Runtime::get().now(),
+                                         pulse_ ? queueingRingSamples : ringSamples);
     voice->poster = poster;
     voice->mix.volume.store(static_cast<float>(volume));
     {
@@ -397,7 +399,8 @@ void SdlAudio::decodeLoop() {
             if (status == Mp3Stream::Status::more) {
                 const bool room = voice->mix.ring.writable() >= Mixer::channels;
                 busy = busy || room;
-                const std::size_t low = voice->mix.ring.capacity() / 4, held = voice->mix.ring.readable();
+                const std::size_t low = voice->mix.ring.capacity() / (pulse_ ? 4 : 2),
+                                  held = voice->mix.ring.readable();
                 sleepMs = std::min(sleepMs, held > low ? heldMs(held - low) : 0.0);
                 // A new voice is handed to the output's refresh once it covers what that mixes again.
                 if (!voice->announced && (held >= announceSamples || !room))
