@@ -1,5 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "runtime/io/ImageLoader.h"
 #include "runtime/io/TextLoader.h"
@@ -100,6 +103,47 @@ TEST(ImageLoader, MissingOrBrokenPictureGivesOneIoError) {
         EXPECT_EQ(r.events[0].rfind("ioError ", 0), 0u) << r.events[0];
         EXPECT_FALSE(loader->image());
     }
+}
+
+// Every screen loads the same background: while one shows it, the others share its pixels; a file
+// changed on disk is read again, and a loader not asked to share decodes its own.
+TEST(ImageLoader, APictureShownIsSharedUntilItsFileChanges) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("abcplay-shared-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path fixtures = fs::path(ABCPLAY_FIXTURES) / "render";
+    fs::copy_file(fixtures / "rgba-4x3.png", dir / "pic.png", fs::copy_options::overwrite_existing);
+    {
+        TestRuntime::Options o;
+        o.appDir = dir.string();
+        TestRuntime t(o);
+        auto first = std::make_shared<rt::ImageLoader>(), second = std::make_shared<rt::ImageLoader>();
+        Recorder r;
+        r.listen(*second);
+        first->load("pic.png", true);
+        t.settle();
+        second->load("pic.png", true);
+        EXPECT_TRUE(r.events.empty()) << "delivered later, as a decode is";
+        t.settle();
+        ASSERT_EQ(r.events, std::vector<std::string>{"complete "});
+        EXPECT_EQ(second->image(), first->image());
+        auto own = std::make_shared<rt::ImageLoader>();
+        own->load("pic.png");
+        t.settle();
+        ASSERT_TRUE(own->image());
+        EXPECT_NE(own->image(), first->image()) << "not asked to share: a picture of its own";
+
+        fs::copy_file(fixtures / "broken.png", dir / "pic.png", fs::copy_options::overwrite_existing);
+        auto third = std::make_shared<rt::ImageLoader>();
+        Recorder changed;
+        changed.listen(*third);
+        third->load("pic.png", true);
+        t.settle();
+        ASSERT_EQ(changed.events.size(), 1u);
+        EXPECT_EQ(changed.events[0].rfind("ioError ", 0), 0u)
+            << "the changed file is read, not the shown picture";
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -269,6 +269,49 @@ TEST(SdlRenderer, AStillLayerLooksTheSameComposedOnceAndFollowsItsChildren) {
 
 // A change anywhere inside a still layer (a grandchild moved, hidden, tinted, a text changed) shows
 // in the next frame exactly as if the layer were drawn one by one.
+// Two screens stacked show the same tiled background: one texture serves both until one of them
+// changes.
+TEST(SdlRenderer, StillLayersShowingTheSameShareOnePicture) {
+    TestRuntime t;
+    Target target;
+    auto picture = rt::Image::blank(10, 10);
+    SDL_FillRect(picture->surface(), nullptr, SDL_MapRGBA(picture->surface()->format, 200, 40, 90, 255));
+    auto backdrop = [&] {
+        auto layer = std::make_shared<rt::Container>();
+        for (int i = 0; i < 3; ++i) {
+            auto tile = std::make_shared<rt::Bitmap>(picture);
+            tile->setX(i * 40);
+            tile->setScaleX(4);
+            tile->setScaleY(4);
+            layer->addChild(tile);
+        }
+        layer->setCacheAsBitmap(true);
+        return layer;
+    };
+    rt::Container root;
+    auto below = backdrop(), above = backdrop();
+    root.addChild(below);
+    target.frame(root);
+    const std::size_t one = target.r().layerBytes();
+    ASSERT_GT(one, 0u);
+    root.addChild(above);
+    target.frame(root);
+    EXPECT_EQ(target.r().cachedLayers(), 2u);
+    EXPECT_EQ(target.r().layerBytes(), one) << "the second takes the first one's picture";
+    EXPECT_EQ(target.at(50, 10), 0xc8285au);
+
+    // Changed, the one above gets a picture of its own and the one below keeps its own.
+    auto mark = std::make_shared<rt::Shape>();
+    mark->fillRect({0, 0, 20, 20}, 0x00ff00);
+    above->addChild(mark);
+    target.frame(root);
+    EXPECT_EQ(target.r().layerBytes(), 2 * one);
+    EXPECT_EQ(target.at(5, 5), 0x00ff00u);
+    root.removeChild(above.get());
+    target.frame(root);
+    EXPECT_EQ(target.at(5, 5), 0xc8285au) << "the one below shows what it showed";
+}
+
 TEST(SdlRenderer, AStillLayerFollowsChangesDeepInside) {
     TestRuntime t;
     Target target;

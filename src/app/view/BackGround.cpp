@@ -29,7 +29,8 @@ void BackGround::init(const std::string& path) {
         rt::Event::IO_ERROR, guard([this](rt::Event& e) {
             rt::Runtime::get().log("Background picture not loaded: " + path_ + " " + e.data);
         }));
-    loader_->load(path_);
+    // Every screen shows it: one decode while any shows it.
+    loader_->load(path_, true);
 }
 
 void BackGround::tileLoaded() {

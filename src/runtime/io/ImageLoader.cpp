@@ -1,10 +1,12 @@
 #include "runtime/io/ImageLoader.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "runtime/core/AppPath.h"
 #include "runtime/core/Limits.h"
@@ -18,6 +20,22 @@
 namespace rt {
 
 namespace {
+
+// Pictures loaded to be shared and still shown somewhere, by the files they came from: another
+// screen showing the same file (every screen's background) shares the pixels and their uploaded
+// copies instead of decoding its own. App thread only.
+std::unordered_map<std::string, std::weak_ptr<Image>>& shownPictures() {
+    static std::unordered_map<std::string, std::weak_ptr<Image>> pictures;
+    return pictures;
+}
+
+// A file as it is now: a picture changed on disk is decoded afresh.
+std::string fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec);
+}
 
 // "a/b.png" -> "a/b@2x.png".
 std::string doubleDensityPath(const std::string& path) {
@@ -72,21 +90,8 @@ SDL_Surface* ImageLoader::decodeFile(const std::string& path, std::string& error
     return decoded.surface;
 }
 
-void ImageLoader::load(const std::string& relativePath) {
+void ImageLoader::load(const std::string& relativePath, bool share) {
     unsigned generation = ++generation_;
-    auto deliver =
-        guard([this, generation](std::shared_ptr<Image> image, const std::string& error, bool refused) {
-            if (generation != generation_) return;
-            if (!image) {
-                if (refused) Services::current()->log("picture refused: " + error);
-                Event failed(Event::IO_ERROR);
-                failed.data = error;
-                dispatchEvent(failed);
-                return;
-            }
-            image_ = std::move(image);
-            dispatchEvent(Event::COMPLETE);
-        });
     std::string why;
     auto resolved = resolveAppPath(relativePath, &why);
     std::optional<std::string> dense;
@@ -95,6 +100,36 @@ void ImageLoader::load(const std::string& relativePath) {
     if (Services::current()->platform().pixelScale() > 1.25) {
         std::string densePath = doubleDensityPath(relativePath);
         if (!densePath.empty()) dense = resolveAppPath(densePath);
+    }
+    std::string key;
+    if (share && resolved) {
+        key = *resolved + '\n' + fileStamp(*resolved);
+        if (dense) key += '\n' + *dense + '\n' + fileStamp(*dense);
+    }
+    auto deliver =
+        guard([this, generation, key](std::shared_ptr<Image> image, const std::string& error, bool refused) {
+            if (generation != generation_) return;
+            if (!image) {
+                if (refused) Services::current()->log("picture refused: " + error);
+                Event failed(Event::IO_ERROR);
+                failed.data = error;
+                dispatchEvent(failed);
+                return;
+            }
+            auto& shown = shownPictures();
+            std::erase_if(shown, [](const auto& kv) { return kv.second.expired(); });
+            if (!key.empty()) shown[key] = image;
+            image_ = std::move(image);
+            dispatchEvent(Event::COMPLETE);
+        });
+    if (auto it = shownPictures().find(key); !key.empty() && it != shownPictures().end()) {
+        if (auto image = it->second.lock()) {
+            // Delivered later all the same, as a decode would be.
+            Services::current()->workers().submit([deliver, image](const Poster& poster) mutable {
+                poster.post([deliver, image]() mutable { deliver(image, std::string(), false); });
+            });
+            return;
+        }
     }
     Services::current()->workers().submit(
         [resolved, dense, why, relativePath, deliver](const Poster& poster) mutable {

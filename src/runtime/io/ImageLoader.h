@@ -15,7 +15,9 @@ class Image;
 // (then `image()` holds the picture) or Event::IO_ERROR with the platform's error text in `data`.
 class ImageLoader : public EventDispatcher {
   public:
-    void load(const std::string& relativePath);
+    // With `share`, a picture of the same file still shown elsewhere (loaded with `share` too) is
+    // handed over instead of decoded again: for pictures that several screens show at once.
+    void load(const std::string& relativePath, bool share = false);
     void close();
     const std::shared_ptr<Image>& image() const { return image_; }
 

@@ -267,7 +267,9 @@ struct SdlRenderer::Command {
 // The frame being recorded, the one before it (to compare with) and what was drawn.
 struct SdlRenderer::Frame {
     bool recording = false;
-    int composing = 0;  // layers being composed now: what they draw goes to their textures at once
+    int composing = 0;     // layers being composed now: what they draw goes to their textures at once
+    bool tracing = false;  // while composing: only note what would be drawn, in `traced`
+    std::uint64_t traced = 0;
     bool tracking = false;
     bool invalidated = true;
     std::vector<Command> commands, previous;
@@ -333,7 +335,9 @@ struct SdlRenderer::Layers {
         std::optional<Color> tint;
         double alpha = 1;
         SDL_Rect area{};
-        SDL_Texture* texture = nullptr;
+        // Shared by layers that show the same (every screen's tiled background).
+        std::shared_ptr<SDL_Texture> texture;
+        std::uint64_t content = 0;  // what was drawn into it, 0 while a drawing inside is on its way
         bool opaque = false;
         std::uint64_t frame = 0;
         std::uint64_t serial = 0;  // of this composition
@@ -341,17 +345,17 @@ struct SdlRenderer::Layers {
     std::unordered_map<const Layer*, Entry> entries;
     std::uint64_t frame = 0;
 
-    ~Layers() {
-        for (auto& [layer, e] : entries) SDL_DestroyTexture(e.texture);
-    }
     // A layer not drawn in the last few frames is gone or hidden: its texture goes.
     void sweep() {
         ++frame;
-        std::erase_if(entries, [this](auto& kv) {
-            bool drop = kv.second.frame + 3 < frame;
-            if (drop) SDL_DestroyTexture(kv.second.texture);
-            return drop;
-        });
+        std::erase_if(entries, [this](auto& kv) { return kv.second.frame + 3 < frame; });
+    }
+    const Entry* twin(const Layer* of, std::uint64_t content, const SDL_Rect& area) const {
+        for (const auto& [layer, e] : entries)
+            if (layer != of && e.texture && e.content == content && e.area.x == area.x &&
+                e.area.y == area.y && e.area.w == area.w && e.area.h == area.h)
+                return &e;
+        return nullptr;
     }
 };
 
@@ -380,12 +384,17 @@ unsigned SdlRenderer::cachedLayers() const {
 }
 std::size_t SdlRenderer::layerBytes() const {
     std::size_t bytes = 0;
-    for (const auto& [layer, e] : layers_->entries) bytes += std::size_t(e.area.w) * e.area.h * 4;
+    std::unordered_set<const SDL_Texture*> counted;
+    for (const auto& [layer, e] : layers_->entries)
+        if (e.texture && counted.insert(e.texture.get()).second)
+            bytes += std::size_t(e.area.w) * e.area.h * 4;
     return bytes;
 }
 
 bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
-    if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRenderTarget(renderer_)) return false;
+    // Inside a layer being composed, a layer is drawn one by one.
+    if (frame_->composing > 0 || !SDL_RenderTargetSupported(renderer_) || SDL_GetRenderTarget(renderer_))
+        return false;
     const Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * state.matrix;
     // Only an upright, unrotated layer maps its picture one to one onto the target's pixels.
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
@@ -402,32 +411,60 @@ bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
 
     Layers::Entry& e = layers_->entries[&layer];
     e.frame = layers_->frame;
-    const bool same = e.texture && e.key == layer.cacheKey() && e.tint == state.tint &&
-                      e.alpha == state.alpha && e.matrix.a == m.a && e.matrix.d == m.d &&
-                      e.matrix.tx == m.tx && e.matrix.ty == m.ty && e.area.x == area.x &&
-                      e.area.y == area.y && e.area.w == area.w && e.area.h == area.h;
+    bool same = e.texture && e.key == layer.cacheKey() && e.tint == state.tint && e.alpha == state.alpha &&
+                e.matrix.a == m.a && e.matrix.d == m.d && e.matrix.tx == m.tx && e.matrix.ty == m.ty &&
+                e.area.x == area.x && e.area.y == area.y && e.area.w == area.w && e.area.h == area.h;
+    // The children land on the same sub-pixel spots they would on the target.
+    // The layer's alpha goes to each child, as when they are drawn one by one.
+    const DrawState inner{Matrix{1, 0, 0, 1, -area.x / scale_, -area.y / scale_} * state.matrix, state.alpha,
+                          state.tint};
+    // What it would draw, noted first: a layer showing what another shows takes its texture
+    // (a screenful of memory each) instead of composing its own.
+    std::uint64_t content = 0;
     if (!same) {
-        if (!e.texture || e.area.w != area.w || e.area.h != area.h) {
-            SDL_DestroyTexture(e.texture);
-            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                          area.w, area.h);
+        frame_->traced = mix(std::uint64_t(area.w), std::uint64_t(area.h));
+        frame_->tracing = true;
+        ++frame_->composing;
+        layer.drawLayer(*this, inner);
+        --frame_->composing;
+        frame_->tracing = false;
+        content = rasters_->pending.empty() ? std::max<std::uint64_t>(1, frame_->traced) : 0;
+        const bool shown =
+            content && e.texture && e.content == content && e.area.w == area.w && e.area.h == area.h;
+        const Layers::Entry* twin = content && !shown ? layers_->twin(&layer, content, area) : nullptr;
+        if (twin) {
+            const Layers::Entry copied = *twin;
+            e.texture = copied.texture;
+            e.opaque = copied.opaque;
+            e.serial = copied.serial;
+            e.content = content;
+        }
+        if (shown || twin) {
+            e.matrix = m;
+            e.tint = state.tint;
+            e.alpha = state.alpha;
+            e.area = area;
+            e.key = layer.cacheKey();
+            same = true;
+        }
+    }
+    if (!same) {
+        if (!e.texture || e.area.w != area.w || e.area.h != area.h || e.texture.use_count() > 1) {
+            e.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                              area.w, area.h),
+                            SDL_DestroyTexture);
             if (!e.texture) {
                 layers_->entries.erase(&layer);
                 return false;
             }
         }
-        if (SDL_SetRenderTarget(renderer_, e.texture) != 0) {
-            SDL_DestroyTexture(e.texture);
+        if (SDL_SetRenderTarget(renderer_, e.texture.get()) != 0) {
             layers_->entries.erase(&layer);
             return false;
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
         SDL_RenderClear(renderer_);
-        // The children land on the same sub-pixel spots they would on the target.
-        // The layer's alpha goes to each child, as when they are drawn one by one.
-        DrawState inner{Matrix{1, 0, 0, 1, -area.x / scale_, -area.y / scale_} * state.matrix, state.alpha,
-                        state.tint};
         ++frame_->composing;
         layer.drawLayer(*this, inner);
         --frame_->composing;
@@ -448,8 +485,9 @@ bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
             }
         }
         SDL_SetRenderTarget(renderer_, nullptr);
-        if (!opaque) SDL_UpdateTexture(e.texture, nullptr, pixels.data(), area.w * 4);
+        if (!opaque) SDL_UpdateTexture(e.texture.get(), nullptr, pixels.data(), area.w * 4);
         e.opaque = opaque;
+        e.content = content;
         e.matrix = m;
         e.tint = state.tint;
         e.alpha = state.alpha;
@@ -462,7 +500,7 @@ bool SdlRenderer::drawCached(const Layer& layer, const DrawState& state) {
     Command copy;
     copy.kind = Command::Kind::copy;
     copy.blend = e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    copy.texture = e.texture;
+    copy.texture = e.texture.get();
     copy.source = e.serial;
     copy.rect = area;
     emit(std::move(copy));
@@ -540,6 +578,11 @@ bool SdlRenderer::frameWhole() const {
 
 void SdlRenderer::emit(Command&& command) {
     Frame& f = *frame_;
+    if (f.tracing) {
+        command.seal(f.view);
+        f.traced = mix(f.traced, command.hash);
+        return;
+    }
     if (!f.recording || f.composing > 0) {
         run(command);
         return;
