@@ -311,6 +311,19 @@ void SdlBackend::logMemory() {
                  drawer_->rasterShownBytes() >> 10, drawer_->layerBytes() >> 10);
 }
 
+// malloc keeps what was freed for the next allocations and gives back only the top of its heaps:
+// after a screen closes, megabytes of free pages sit among the blocks still in use. Every few
+// seconds of drawing, when there are more than a few, they go back to the system (about a
+// millisecond; a screen that goes on drawing faults back only what it uses).
+void SdlBackend::releaseFreedMemory() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const double now = clock_.nowMs();
+    if (now < nextTrimMs_) return;
+    nextTrimMs_ = now + 5000;
+    if (mallinfo2().fordblks > (std::size_t{4} << 20)) malloc_trim(0);
+#endif
+}
+
 // Log lines carry pack texts; escaped as the driver prints them, they stay one plain line.
 void SdlBackend::log(const std::string& line) {
     const std::string shown = printable(line);
@@ -608,6 +621,7 @@ void SdlBackend::run(Runtime& runtime) {
             const bool whole = redraw_;
             redraw_ = false;
             draw(runtime, whole);  // blocks until the display's refresh where there is vsync
+            releaseFreedMemory();
             if (frameLog_) {
                 // The process's CPU time, every thread's (std::clock on POSIX).
                 const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;

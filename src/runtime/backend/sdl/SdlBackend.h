@@ -131,6 +131,8 @@ class SdlBackend : public Platform {
     std::FILE* frameLog_ = nullptr;
     double nextMemoryLineMs_ = 0;
     void logMemory();
+    double nextTrimMs_ = 0;
+    void releaseFreedMemory();
 };
 
 }  // namespace rt
