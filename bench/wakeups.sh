@@ -3,7 +3,7 @@
 # SECONDS_EACH (20) seconds on the main menu with its music, on the menu with the music toggled off
 # (it goes on at volume 0), on a letter slide after its narration, when no sound plays, and in a
 # balloon game tapped once a second; through SDL's disk driver and through a PulseAudio daemon
-# (AUDIOS picks). Prints "AUDIO menu_music wakeups_per_s=N", "AUDIO menu_music_off ...",
+# (AUDIOS picks). Prints "AUDIO menu_music wakeups_per_s=N cpu_pct=C", "AUDIO menu_music_off ...",
 # "AUDIO no_sound ..." and "AUDIO game ...", each followed by the threads that woke; on the daemon
 # also "pulse tap_to_first_sample_ms=M (p90=P, max=X)": from a play call over music to its first
 # sample heard, by the server's report (BM_TapToHeardOnSoundServer of BENCH).
@@ -29,12 +29,15 @@ threads() {
             "$f" 2>/dev/null
     done | sort
 }
+# The app's CPU time so far, in clock ticks.
+ticks() { awk '{print $14 + $15}' "/proc/$apid/stat"; }
 measure() {
-    local name=$1 a b
-    a=$(wakeups); threads >"$work/a"
+    local name=$1 a b ta tb
+    a=$(wakeups); ta=$(ticks); threads >"$work/a"
     sleep "$seconds"
-    b=$(wakeups); threads >"$work/b"
-    echo "$audio $name wakeups_per_s=$(((b - a) / seconds))"
+    b=$(wakeups); tb=$(ticks); threads >"$work/b"
+    echo "$audio $name wakeups_per_s=$(((b - a) / seconds)) cpu_pct=$(awk -v t="$((tb - ta))" -v hz="$(getconf CLK_TCK)" \
+        -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}')"
     # Threads that lived through the whole time; those that came or went are left out.
     join "$work/a" "$work/b" | awk -v s="$seconds" '$5 > $3 {printf "  %s (%s) %.1f/s\n", $2, $1, ($5 - $3) / s}'
 }

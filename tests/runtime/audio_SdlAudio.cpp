@@ -377,6 +377,11 @@ class PulseServer {
         stop(recorder_, SIGINT);
         return readFloats(dir_ + "/monitor.raw");
     }
+    // The server goes away, as when it is restarted.
+    void kill() {
+        stop(recorder_, SIGINT);
+        stop(daemon_, SIGKILL);
+    }
 
   private:
     static pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
@@ -395,7 +400,7 @@ class PulseServer {
     }
     static void stop(pid_t& pid, int signal) {
         if (pid <= 0) return;
-        kill(pid, signal);
+        ::kill(pid, signal);
         waitpid(pid, nullptr, 0);
         pid = 0;
     }
@@ -534,6 +539,25 @@ TEST(SdlAudioPulse, AnIdleStreamSleepsAndTheNextVoiceIsHeardAtOnce) {
     EXPECT_GE(voice.endedMs - startMs, 500);
     EXPECT_LT(voice.endedMs - startMs, 500 + 21 + 30);
     EXPECT_NEAR(heard(server.stopRecording(), rate, 440, tone / 2).lengthMs(), 500, 10);
+}
+
+// The server going away in the middle of a sound: that sound and the next still end after their
+// own length (in silence), instead of waiting for ever on a stream that plays no more.
+TEST(SdlAudioPulse, WhenTheServerGoesAwaySoundsStillEnd) {
+    PULSE_HARNESS(server, h);
+    Harness::Result playing, next;
+    const double startMs = h.platform.clock_.nowMs();
+    h.start(audios + "tone1.mp3", 1, playing);
+    h.pumpUntil([] { return false; }, 200);
+    server.kill();
+    ASSERT_TRUE(h.pumpUntil([&] { return playing.endedMs >= 0; }, 3000));
+    EXPECT_FALSE(h.audio->deviceOpen());
+    EXPECT_LT(playing.endedMs - startMs, 1000 + 500);
+    const double nextMs = h.platform.clock_.nowMs();
+    h.start(audios + "tone05.mp3", 1, next);
+    ASSERT_TRUE(h.pumpUntil([&] { return next.endedMs >= 0; }, 3000));
+    EXPECT_TRUE(next.errors.empty());
+    EXPECT_GE(next.endedMs - nextMs, 500);
 }
 
 // The streaming decoder and the whole-file scan agree on every fixture's length, to the sample.

@@ -6,8 +6,7 @@
 namespace rt {
 
 namespace {
-// 16-bit samples: half the data of floats, and the server sends a message for every 64 KB block it
-// is done with, so half its wake-ups.
+// 16-bit samples, as sinks play them as a rule: half the data of floats for the server to take.
 constexpr std::size_t frameBytes = sizeof(std::int16_t) * Mixer::channels;
 // The server lends at most a block of 64 KB a time.
 constexpr std::size_t maxLentFrames = 65536 / frameBytes;
