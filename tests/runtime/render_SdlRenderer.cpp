@@ -136,12 +136,16 @@ TEST(SdlRenderer, DrawingsArriveAtTheirShownSize) {
     EXPECT_EQ(target.at(100, 100), 0xff00ffu);
     EXPECT_EQ(target.r().rasterBytes(), 360u * 360 * 4);
 
-    // Grown: the old raster is drawn stretched while the new one is made.
+    // Grown: the old raster is drawn stretched until the size has held for a frame (a tween would
+    // change it at every frame), then the new one is made.
     d->setWidth(500);
     d->setHeight(500);
     target.frame(*d);
     EXPECT_EQ(target.at(450, 450), 0xff00ffu);
     EXPECT_EQ(target.r().rastersPending(), 1u);
+    t.settle();
+    EXPECT_EQ(target.r().rasterBytes(), 360u * 360 * 4) << "none asked for in the first frame";
+    target.frame(*d);
     t.settle();
     target.frame(*d);
     EXPECT_EQ(target.r().rasterBytes(), (360u * 360 + 500u * 500) * 4);
@@ -614,6 +618,8 @@ TEST(SdlRenderer, AFrameDrawnWhereItChangedLeavesNothingBehind) {
         Scene scene;
         Target damaged, whole;
         whole.r().setDamageTracking(false);
+        // Settled: pictures new to a frame are drawn once as they first are, then as they stay.
+        damaged.frame(*scene.root);
         damaged.frame(*scene.root);
         c.change(scene);
         damaged.frame(*scene.root);

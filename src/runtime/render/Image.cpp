@@ -178,6 +178,13 @@ std::shared_ptr<const Image::Coverage> coverageOf(const SDL_Surface* pixels) {
 }
 }  // namespace
 
+bool Image::hasTextureAt(SDL_Renderer* renderer, int width, int height) const {
+    if (width == width_ && height == height_) width = height = 0;
+    return std::any_of(uploads_.begin(), uploads_.end(), [&](const Upload& u) {
+        return u.renderer == renderer && u.width == width && u.height == height;
+    });
+}
+
 const Image::Coverage* Image::coverage(SDL_Renderer* renderer, int width, int height) const {
     if (width == width_ && height == height_) width = height = 0;
     for (const Upload& u : uploads_)

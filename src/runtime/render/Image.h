@@ -62,6 +62,8 @@ class Image : public std::enable_shared_from_this<Image> {
     // uploaded; nullptr when there is none or the picture is too small to be worth it.
     const Coverage* coverage(SDL_Renderer* renderer, int width = 0, int height = 0) const;
     bool hasPixels() const { return surface_ != nullptr; }
+    // Whether textureAt(width, height) has its copy already.
+    bool hasTextureAt(SDL_Renderer* renderer, int width, int height) const;
     // Whether every pixel has full alpha (found once, from the pixels): such a picture is copied
     // without blending, several times cheaper in software.
     bool opaque() const {

@@ -277,6 +277,10 @@ struct SdlRenderer::Frame {
     int outW = 0, outH = 0;
     std::vector<PixelRect> damage;
     bool whole = true;
+    // What was shown at which size (a key of both) in which frame, for sizeHolds().
+    std::unordered_map<std::uint64_t, std::uint64_t> shown;
+    std::uint64_t number = 0;
+    bool waiting = false;  // a drawing waits for its size to hold
 };
 
 // Turned pictures, each turned once into a texture of its own: SDL's software renderer turns a
@@ -530,7 +534,21 @@ std::size_t SdlRenderer::rasterShownBytes() const {
     return bytes;
 }
 unsigned SdlRenderer::rastersPending() const {
-    return static_cast<unsigned>(rasters_->pending.size());
+    return static_cast<unsigned>(rasters_->pending.size()) + (frame_->waiting ? 1 : 0);
+}
+
+bool SdlRenderer::sizeHolds(std::uint64_t serial, int w, int h) {
+    const std::uint64_t key =
+        mix(mix(serial, std::uint64_t(std::uint32_t(w))), std::uint64_t(std::uint32_t(h)));
+    const std::uint64_t now = frame_->number;
+    auto [it, added] = frame_->shown.try_emplace(key, now << 1);
+    if (added) return false;
+    const std::uint64_t last = it->second >> 1;
+    if (last == now) return it->second & 1;  // drawn twice in this frame: as the first time
+    // Sizes a pixel apart alternate as a picture glides: shown within the last few frames counts.
+    const bool holds = last + 3 >= now;
+    it->second = (now << 1) | (holds ? 1 : 0);
+    return holds;
 }
 
 void SdlRenderer::clear(Color color) {
@@ -550,6 +568,10 @@ void SdlRenderer::clear(Color color) {
     }
     pendingFill_ = color;
     Frame& f = *frame_;
+    ++f.number;
+    f.waiting = false;
+    if (f.number % 32 == 0)
+        std::erase_if(f.shown, [&f](const auto& kv) { return (kv.second >> 1) + 3 < f.number; });
     f.recording = !SDL_GetRenderTarget(renderer_);
     f.commands.clear();
     SDL_RenderGetViewport(renderer_, &f.view);
@@ -812,7 +834,13 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         copy.rect = {x0, y0, x1 - x0, y1 - y0};
         // The software renderer scales a picture at every copy, through temporary surfaces as
         // large as the picture: it copies one scaled once instead, at the size it is shown.
-        if (software_ && image.hasPixels()) {
+        // Scaled once, unless a tween changes its size at every frame: then SDL scales it as it
+        // copies, which costs less than a scaled copy made for one frame.
+        const bool once =
+            software_ && image.hasPixels() &&
+            (image.hasTextureAt(renderer_, copy.rect.w, copy.rect.h) ||
+             sizeHolds(image.serial() * 2 + 1, copy.rect.w, copy.rect.h) || frame_->composing > 0);
+        if (once) {
             if (!image.textureAt(renderer_, copy.rect.w, copy.rect.h)) return;
             copy.texW = copy.rect.w;
             copy.texH = copy.rect.h;
@@ -935,8 +963,18 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const std::shared_ptr<SvgDoc
         rasters_->erase(doc->id(), raster->w, raster->h);
         raster = rasters_->find(doc->id(), w, h, exact);
     }
-    if (!exact && !rasters_->pending.contains(doc->id())) {
-        Services* services = Services::current();
+    Services* services = Services::current();
+    // Through a tween a drawing is shown from the raster it has, stretched, rather than
+    // rasterized at every size, as long as that one is neither under half nor over twice the size;
+    // once the size holds for a frame the exact one is made. A layer, composed once, has it made
+    // at once.
+    const bool holds = sizeHolds(doc->id() * 2, w, h);
+    const bool usable =
+        raster && raster->w * 2 >= w && raster->h * 2 >= h && raster->w <= 2 * w && raster->h <= 2 * h;
+    if (!exact && services && !holds && usable && frame_->composing == 0) {
+        frame_->waiting = true;
+        services->redraw();  // the next frame sees whether the size holds
+    } else if (!exact && !rasters_->pending.contains(doc->id())) {
         if (!services) {
             if (auto image = doc->rasterize(w, h)) rasters_->insert(doc, w, h, std::move(image));
             raster = rasters_->find(doc->id(), w, h, exact);

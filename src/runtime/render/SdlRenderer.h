@@ -41,7 +41,8 @@ class SdlRenderer : public Renderer {
     std::size_t rasterPixelBytes() const;
     // Of those, the bytes of the rasters drawn in the last frame.
     std::size_t rasterShownBytes() const;
-    // Rasters asked for and not yet delivered.
+    // Rasters asked for and not yet delivered, and drawings of the last frame that wait for their
+    // size to hold to ask for theirs (the next frame does).
     unsigned rastersPending() const;
 
     // Starts a frame filled with `color` in the viewport (the whole target when there is none).
@@ -76,6 +77,9 @@ class SdlRenderer : public Renderer {
 
   private:
     struct Command;
+    // Whether something of `serial` was shown at w x h in one of the last few frames (and notes
+    // that it is now): a size that holds, against one a tween changes at every frame.
+    bool sizeHolds(std::uint64_t serial, int w, int h);
     // Records `command`, or runs it at once while composing a layer or outside a frame.
     void emit(Command&& command);
     void run(const Command& command);

@@ -128,6 +128,9 @@ void HeadlessBackend::advance(double ms) {
 }
 
 void HeadlessBackend::pumpAndDraw() {
+    // What the workers were given since the step began (the rasters of the frame just drawn) is
+    // done before this step sees it, however fast the workers are: runs stay repeatable.
+    Runtime::get().workers().waitIdle();
     auto start = std::chrono::steady_clock::now();
     Runtime::get().pump();
     stats_.updateMs.add(msSince(start));
