@@ -196,10 +196,23 @@ SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int widt
     learnOpacity();
     // In the channel order of the targets (windows and the offscreen surface are ARGB): SDL's
     // software copies and blends then take their fast paths instead of reordering every pixel.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb ? argb : pixels);
-    SDL_FreeSurface(argb);
+    // Converted a band of rows at a time: a whole converted copy beside the picture and its
+    // texture would be a third screenful of memory at the moment a large picture comes.
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
     if (!t) return nullptr;
+    constexpr int bandRows = 64;
+    std::vector<std::uint32_t> band(std::size_t(pixels->w) * std::min(bandRows, pixels->h));
+    for (int y = 0; y < pixels->h; y += bandRows) {
+        const SDL_Rect rows{0, y, pixels->w, std::min(bandRows, pixels->h - y)};
+        const auto* from = static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(y) * pixels->pitch;
+        if (SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, from, pixels->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, band.data(), rows.w * 4) != 0 ||
+            SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) != 0) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (uploads_.empty()) {
