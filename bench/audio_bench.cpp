@@ -16,6 +16,7 @@
 #include "runtime/audio/Mp3Stream.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/core/Platform.h"
+#include "support/AudioPlatform.h"
 
 namespace {
 
@@ -32,25 +33,6 @@ std::string toneFile(int seconds) {
     return path;
 }
 
-class BenchPlatform : public rt::Platform {
-  public:
-    const rt::Clock& clock() const override { return clock_; }
-    void log(const std::string&) override {}
-    void setIdleMode(rt::IdleMode) override {}
-    void exit() override {}
-    void openURL(const std::string&) override {}
-    void urlRefused(const std::string&) override {}
-    rt::DeviceInfo deviceInfo() const override { return {}; }
-    rt::AudioBackend& audio() override { return *audio_; }
-    std::string appDir() const override { return "/tmp"; }
-    std::string dataDir() const override { return "/tmp"; }
-    std::string contentDir() const override { return "/tmp"; }
-    double random() override { return 0; }
-
-    rt::RealClock clock_;
-    rt::SdlAudio* audio_ = nullptr;
-};
-
 // From the play call to the first decoded samples in the voice's buffer, through the decoder
 // thread, on the real mixer (SDL's dummy driver unless one is set).
 void BM_StartLatency(benchmark::State& state) {
@@ -60,7 +42,7 @@ void BM_StartLatency(benchmark::State& state) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    BenchPlatform platform;
+    AudioPlatform platform;
     auto audio = std::make_unique<rt::SdlAudio>();
     platform.audio_ = audio.get();
     auto runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);
@@ -101,7 +83,7 @@ void BM_TapToHeardOnSoundServer(benchmark::State& state) {
         return;
     }
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    BenchPlatform platform;
+    AudioPlatform platform;
     auto audio = std::make_unique<rt::SdlAudio>();
     platform.audio_ = audio.get();
     auto runtime = std::make_unique<rt::Runtime>(platform, 600, 1000);

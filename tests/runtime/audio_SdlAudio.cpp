@@ -23,6 +23,7 @@
 #include "runtime/audio/Mp3Stream.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/core/Platform.h"
+#include "support/AudioPlatform.h"
 
 // The real mixer on SDL's audio drivers (`disk` writes the mix to a file that the test measures)
 // and on a PulseAudio daemon of the test's own, whose null sink the test records.
@@ -31,25 +32,6 @@ namespace {
 const std::string audios = ABCPLAY_FIXTURES "/audio/Assets/Audios/";
 // Both tones were made at amplitude 0.5; after MP3 coding they measure 0.475.
 constexpr double tone = 0.475;
-
-class AudioPlatform : public rt::Platform {
-  public:
-    const rt::Clock& clock() const override { return clock_; }
-    void log(const std::string&) override {}
-    void setIdleMode(rt::IdleMode) override {}
-    void exit() override {}
-    void openURL(const std::string&) override {}
-    void urlRefused(const std::string&) override {}
-    rt::DeviceInfo deviceInfo() const override { return {}; }
-    rt::AudioBackend& audio() override { return *audio_; }
-    std::string appDir() const override { return ABCPLAY_FIXTURES "/audio"; }
-    std::string dataDir() const override { return "/tmp"; }
-    std::string contentDir() const override { return ABCPLAY_SOURCE_DIR; }
-    double random() override { return 0; }
-
-    rt::RealClock clock_;
-    rt::SdlAudio* audio_ = nullptr;
-};
 
 // One SDL mixer with a runtime to receive its events. The mixer goes first: it posts to the
 // runtime's queue.
@@ -92,7 +74,7 @@ class Harness {
         return true;
     }
 
-    AudioPlatform platform;
+    AudioPlatform platform{ABCPLAY_FIXTURES "/audio"};
     std::unique_ptr<rt::SdlAudio> audio;
     std::unique_ptr<rt::Runtime> runtime;
 };
