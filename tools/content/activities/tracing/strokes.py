@@ -108,25 +108,6 @@ def inside(contours, x, y):
     return winding != 0
 
 
-def crossings(contours, p, d):
-    """Distances u along p + u d where the line crosses the outline."""
-    out = []
-    for poly in contours:
-        n = len(poly)
-        for i in range(n):
-            a, b = poly[i], poly[(i + 1) % n]
-            ex, ey = b[0] - a[0], b[1] - a[1]
-            den = d[0] * ey - d[1] * ex
-            if abs(den) < 1e-12:
-                continue
-            wx, wy = a[0] - p[0], a[1] - p[1]
-            u = (wx * ey - wy * ex) / den
-            v = (wx * d[1] - wy * d[0]) / den
-            if 0 <= v < 1:
-                out.append(u)
-    return sorted(out)
-
-
 def arc_points(cx, cy, rx, ry, a0, a1):
     steps = max(2, math.ceil(abs(a1 - a0) / 5))
     return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
