@@ -115,6 +115,30 @@ TEST(ShellTest, MenuChildrenStackInOrderAndEntriesTakeTheirIds) {
               shell.main->getChildIndex(boxes[0].get()));
 }
 
+TEST(ShellTest, TheTitleStaysClearOfTheEntriesAndTheLogo) {
+    // Six entries of the fixture reach above the middle of a short stage: the title moves up
+    // between the logo and the highest entry (smaller where the room is short of its height);
+    // on a tall stage it stays centred at its own size.
+    for (double stageH : {800.0, 1000.0, 1300.0}) {
+        Shell shell("english", 1080, 1920, nullptr, stageH);
+        const std::string where = "stage " + std::to_string(static_cast<int>(stageH)) + " high";
+        auto title = shell.main->getChildByName("menuTitle");
+        auto logo = shell.main->getChildByName("menuLogo");
+        ASSERT_TRUE(title && logo) << where;
+        const rt::Rect t = title->getBounds(shell.main.get());
+        const rt::Rect l = logo->getBounds(shell.main.get());
+        const double highestEntry = shell.menuBoxes().back()->y();
+        EXPECT_GT(t.h, 0) << where;
+        EXPECT_LE(t.y + t.h, highestEntry) << where;
+        EXPECT_GE(t.y, l.y + l.h) << where;
+        EXPECT_NEAR(t.x + t.w / 2, 300, 0.5) << where;
+        if (stageH == 1300) {
+            EXPECT_DOUBLE_EQ(title->scaleY(), 1) << where;
+            EXPECT_NEAR(t.y + t.h / 2, stageH / 2, 0.5) << where;
+        }
+    }
+}
+
 TEST(ShellTest, AMissingTitlePictureStillBuildsTheMenu) {
     Shell shell("notitle");
     EXPECT_TRUE(shell.runtime.logged("track: Image not found: Assets/Images/AppImages/NoSuchTitle.png"));

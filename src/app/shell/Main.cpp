@@ -226,6 +226,7 @@ void Main::initMenu() {
                                                     }));
 
     titleBox_ = std::make_shared<ObjectBox>();
+    titleBox_->setName("menuTitle");
     titleBox_->addEventListener(ObjectBox::ADDED, guard([this](rt::Event&) { addMenuItems(); }));
     // Without its title the menu must still be usable: build the entries anyway.
     titleBox_->addEventListener(ObjectBox::FAILED, guard([this](rt::Event&) { addMenuItems(); }));
@@ -267,7 +268,28 @@ void Main::addMenuItems() {
         box->addEventListener(rt::Event::CLICK, guard([this](rt::Event& e) { onMenuSelect(e); }));
         menuBoxes_.push_back(box);
     }
+    keepTitleClearOfEntries();
     keepDialogOnTop();
+}
+
+// Five entries on a short stage (a 4:3 tablet) reach above the middle, over the centred title: the
+// title then moves up into the middle of the room between the logo and the highest entry, smaller
+// when that room is shorter than the title.
+void Main::keepTitleClearOfEntries() {
+    if (!titleBox_ || menuBoxes_.empty()) return;
+    constexpr double gap = 10;
+    const rt::Rect title = titleBox_->getBounds(this);
+    const double floor = menuBoxes_.back()->y() - gap;
+    if (title.h <= 0 || title.y + title.h <= floor) return;
+    const double ceiling = logo_ ? logo_->getBounds(this).y + logo_->getBounds(this).h + gap : gap;
+    const double room = floor - ceiling;
+    if (room <= 0) return;
+    const double scale = std::min(1.0, room / title.h);
+    titleBox_->setScaleX(titleBox_->scaleX() * scale);
+    titleBox_->setScaleY(titleBox_->scaleY() * scale);
+    const rt::Rect shrunk = titleBox_->getBounds(this);
+    titleBox_->setX(titleBox_->x() + (Device::Width - shrunk.w) / 2 - shrunk.x);
+    titleBox_->setY(titleBox_->y() + ceiling + (room - shrunk.h) / 2 - shrunk.y);
 }
 
 void Main::onMenuSelect(rt::Event& event) {

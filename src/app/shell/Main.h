@@ -59,6 +59,7 @@ class Main : public rt::Container {
     void initScreen();
     void initMenu();
     void addMenuItems();
+    void keepTitleClearOfEntries();
     void addFooter();
     void playBackgroundMusic();
     // False when no screen kind has that menu id.
