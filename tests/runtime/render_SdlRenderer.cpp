@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -558,6 +559,26 @@ std::shared_ptr<rt::Image> pattern(int w, int h, Uint8 alpha) {
 }
 
 }  // namespace
+
+// A picture gliding at one scale is scaled once for a software target, at the size it is shown,
+// and not uploaded whole for it first: whatever fraction of a pixel it stands on, every frame
+// copies that one scaled copy.
+TEST(SdlRenderer, AGlidingPictureIsScaledOnceAtItsShownSize) {
+    TestRuntime t;
+    const double k = 706.0 / 600;
+    Target target(k);
+    auto b = std::make_shared<rt::Bitmap>(pattern(90, 70, 200));
+    b->setScaleX(1.5);
+    b->setScaleY(1.5);
+    b->setY(300);
+    const std::size_t before = rt::Image::textureBytesHeld();
+    const auto shown = std::size_t(std::ceil(90 * 1.5 * k)) * std::size_t(std::ceil(70 * 1.5 * k)) * 4;
+    for (int i = 0; i < 30; ++i) {
+        b->setX(100 + i * 0.37);
+        target.frame(*b);
+        ASSERT_EQ(rt::Image::textureBytesHeld() - before, shown) << "frame " << i;
+    }
+}
 
 TEST(SdlRenderer, AFrameDrawnWhereItChangedLeavesNothingBehind) {
     struct Scene {

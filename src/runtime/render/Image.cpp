@@ -102,7 +102,7 @@ SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
         if (u.renderer == renderer && u.width == 0) return u.texture;
     }
     if (!surface_) return nullptr;
-    return upload(renderer, surface_, 0, 0);
+    return upload(renderer, 0, 0);
 }
 
 SDL_Texture* Image::textureAt(SDL_Renderer* renderer, int width, int height) const {
@@ -124,14 +124,7 @@ SDL_Texture* Image::textureAt(SDL_Renderer* renderer, int width, int height) con
         destroy(*oldest);
         uploads_.erase(oldest);
     }
-    learnOpacity();
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface_->format->format);
-    if (!scaled) return nullptr;
-    SDL_Texture* t = SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) == 0
-                         ? upload(renderer, scaled, width, height)
-                         : nullptr;
-    SDL_FreeSurface(scaled);
-    return t;
+    return upload(renderer, width, height);
 }
 
 void Image::learnOpacity() const {
@@ -150,31 +143,88 @@ void Image::learnOpacity() const {
 }
 
 namespace {
-// The tiles of an RGBA32 picture of at least a few tiles, by their alpha.
-std::shared_ptr<const Image::Coverage> coverageOf(const SDL_Surface* pixels) {
-    using Coverage = Image::Coverage;
-    const int side = Coverage::side;
-    if (pixels->w < 2 * side || pixels->h < 2 * side || pixels->format->format != SDL_PIXELFORMAT_RGBA32)
-        return nullptr;
-    auto c = std::make_shared<Coverage>();
-    c->columns = (pixels->w + side - 1) / side;
-    c->rows = (pixels->h + side - 1) / side;
-    std::vector<std::uint8_t> least(std::size_t(c->columns) * c->rows, 255), most(least.size(), 0);
+using Coverage = Image::Coverage;
+
+// Each tile's least and most alpha, gathered row by row, then told apart as clear, solid or partly
+// covered. Pictures under a few tiles are not worth it.
+class CoverageBuilder {
+  public:
+    CoverageBuilder(int w, int h) {
+        constexpr int side = Coverage::side;
+        if (w < 2 * side || h < 2 * side) return;
+        coverage_ = std::make_shared<Coverage>();
+        coverage_->columns = (w + side - 1) / side;
+        coverage_->rows = (h + side - 1) / side;
+        least_.assign(std::size_t(coverage_->columns) * coverage_->rows, 255);
+        most_.assign(least_.size(), 0);
+    }
+    bool wanted() const { return coverage_ != nullptr; }
+    void note(int row, int column, std::uint8_t least, std::uint8_t most) {
+        const std::size_t t = std::size_t(row / Coverage::side) * coverage_->columns + std::size_t(column);
+        least_[t] = std::min(least_[t], least);
+        most_[t] = std::max(most_[t], most);
+    }
+    std::shared_ptr<const Coverage> finish() {
+        if (!coverage_) return nullptr;
+        coverage_->tiles.resize(least_.size());
+        for (std::size_t t = 0; t < least_.size(); ++t)
+            coverage_->tiles[t] = most_[t] == 0      ? Coverage::clear
+                                  : least_[t] == 255 ? Coverage::solid
+                                                     : Coverage::partial;
+        return std::move(coverage_);
+    }
+
+  private:
+    std::shared_ptr<Coverage> coverage_;
+    std::vector<std::uint8_t> least_, most_;
+};
+
+// The tiles of an RGBA32 picture, by their alpha.
+std::shared_ptr<const Coverage> coverageOf(const SDL_Surface* pixels) {
+    CoverageBuilder c(pixels->w, pixels->h);
+    if (!c.wanted() || pixels->format->format != SDL_PIXELFORMAT_RGBA32) return nullptr;
+    constexpr int side = Coverage::side;
     for (int y = 0; y < pixels->h; ++y) {
         // RGBA32 is R, G, B, A in memory on every machine.
         const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(y) * pixels->pitch;
-        const std::size_t base = std::size_t(y / side) * c->columns;
-        for (int x = 0; x < pixels->w; ++x) {
-            const std::uint8_t a = row[x * 4 + 3];
-            const std::size_t t = base + std::size_t(x / side);
-            least[t] = std::min(least[t], a);
-            most[t] = std::max(most[t], a);
+        for (int x0 = 0, column = 0; x0 < pixels->w; x0 += side, ++column) {
+            std::uint8_t least = 255, most = 0;
+            for (int x = x0; x < std::min(pixels->w, x0 + side); ++x) {
+                least = std::min(least, row[x * 4 + 3]);
+                most = std::max(most, row[x * 4 + 3]);
+            }
+            c.note(y, column, least, most);
         }
     }
-    c->tiles.resize(least.size());
-    for (std::size_t t = 0; t < least.size(); ++t)
-        c->tiles[t] = most[t] == 0 ? Coverage::clear : least[t] == 255 ? Coverage::solid : Coverage::partial;
-    return c;
+    return c.finish();
+}
+
+// RGBA32 rows into ARGB8888 ones on a little-endian machine, where both are 32-bit words and the
+// change swaps red and blue; `from` may be `to`. Notes the tiles' alpha in `coverage` on the way.
+void toTargetOrder(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int w, int h,
+                   CoverageBuilder& coverage) {
+    constexpr int side = Coverage::side;
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(from + std::size_t(y) * fromPitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(to + std::size_t(y) * toPitch);
+        for (int x0 = 0, column = 0; x0 < w; x0 += side, ++column) {
+            const int x1 = std::min(w, x0 + side);
+            std::uint8_t least = 255, most = 0;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t v = in[x];
+                const auto a = std::uint8_t(v >> 24);
+                least = std::min(least, a);
+                most = std::max(most, a);
+                out[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+            }
+            if (coverage.wanted()) coverage.note(y, column, least, most);
+        }
+    }
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 }  // namespace
 
@@ -185,6 +235,11 @@ bool Image::hasTextureAt(SDL_Renderer* renderer, int width, int height) const {
     });
 }
 
+bool Image::uploadedFor(SDL_Renderer* renderer) const {
+    return std::any_of(uploads_.begin(), uploads_.end(),
+                       [&](const Upload& u) { return u.renderer == renderer; });
+}
+
 const Image::Coverage* Image::coverage(SDL_Renderer* renderer, int width, int height) const {
     if (width == width_ && height == height_) width = height = 0;
     for (const Upload& u : uploads_)
@@ -192,26 +247,74 @@ const Image::Coverage* Image::coverage(SDL_Renderer* renderer, int width, int he
     return nullptr;
 }
 
-SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const {
+SDL_Texture* Image::upload(SDL_Renderer* renderer, int width, int height) const {
     learnOpacity();
+    const int w = width ? width : width_, h = height ? height : height_;
     // In the channel order of the targets (windows and the offscreen surface are ARGB): SDL's
     // software copies and blends then take their fast paths instead of reordering every pixel.
-    // Converted a band of rows at a time: a whole converted copy beside the picture and its
-    // texture would be a third screenful of memory at the moment a large picture comes.
+    // A software renderer's texture is pixels in memory that can be written in place: the picture
+    // is scaled straight into it and put in that order there, with no copy on the way (each a
+    // picture's worth of memory to fill and free at the moment it comes).
+    const bool inPlace = SDL_BYTEORDER == SDL_LIL_ENDIAN &&
+                         surface_->format->format == SDL_PIXELFORMAT_RGBA32 && isSoftware(renderer);
     SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                          inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    constexpr int bandRows = 64;
-    std::vector<std::uint32_t> band(std::size_t(pixels->w) * std::min(bandRows, pixels->h));
-    for (int y = 0; y < pixels->h; y += bandRows) {
-        const SDL_Rect rows{0, y, pixels->w, std::min(bandRows, pixels->h - y)};
-        const auto* from = static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(y) * pixels->pitch;
-        if (SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, from, pixels->pitch,
-                              SDL_PIXELFORMAT_ARGB8888, band.data(), rows.w * 4) != 0 ||
-            SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) != 0) {
-            SDL_DestroyTexture(t);
-            return nullptr;
+    const bool wantCoverage = opaque_ != 1;
+    std::shared_ptr<const Coverage> coverage;
+    bool done = false;
+    if (inPlace) {
+        void* to = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &to, &pitch) == 0) {
+            const auto* from = static_cast<const std::uint8_t*>(surface_->pixels);
+            int fromPitch = surface_->pitch;
+            done = true;
+            if (width) {
+                // Scaled into the texture as RGBA, then reordered where it lies.
+                SDL_Surface* into =
+                    SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+                done = into && SDL_SoftStretchLinear(surface_, nullptr, into, nullptr) == 0;
+                SDL_FreeSurface(into);
+                from = static_cast<const std::uint8_t*>(to);
+                fromPitch = pitch;
+            }
+            if (done) {
+                CoverageBuilder c(wantCoverage ? w : 0, wantCoverage ? h : 0);
+                toTargetOrder(from, fromPitch, static_cast<std::uint8_t*>(to), pitch, w, h, c);
+                coverage = c.finish();
+            }
+            SDL_UnlockTexture(t);
         }
+    } else {
+        SDL_Surface* scaled = nullptr;
+        const SDL_Surface* pixels = surface_;
+        if (width) {
+            scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface_->format->format);
+            if (scaled && SDL_SoftStretchLinear(surface_, nullptr, scaled, nullptr) == 0) pixels = scaled;
+        }
+        // Converted a band of rows at a time: a whole converted copy beside the picture and its
+        // texture would be a third screenful of memory at the moment a large picture comes.
+        if (pixels->w == w && pixels->h == h) {
+            constexpr int bandRows = 64;
+            std::vector<std::uint32_t> band(std::size_t(w) * std::min(bandRows, h));
+            done = true;
+            for (int y = 0; y < h && done; y += bandRows) {
+                const SDL_Rect rows{0, y, w, std::min(bandRows, h - y)};
+                const auto* from =
+                    static_cast<const std::uint8_t*>(pixels->pixels) + std::size_t(y) * pixels->pitch;
+                done = SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, from, pixels->pitch,
+                                         SDL_PIXELFORMAT_ARGB8888, band.data(), rows.w * 4) == 0 &&
+                       SDL_UpdateTexture(t, &rows, band.data(), rows.w * 4) == 0;
+            }
+            if (done && wantCoverage) coverage = coverageOf(pixels);
+        }
+        SDL_FreeSurface(scaled);
+    }
+    if (!done) {
+        SDL_DestroyTexture(t);
+        return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -219,7 +322,7 @@ SDL_Texture* Image::upload(SDL_Renderer* renderer, SDL_Surface* pixels, int widt
         std::lock_guard lock(registryMutex);
         registry().insert(this);
     }
-    uploads_.push_back({renderer, t, width, height, ++uses_, opaque_ == 1 ? nullptr : coverageOf(pixels)});
+    uploads_.push_back({renderer, t, width, height, ++uses_, std::move(coverage)});
     textureBytes += width ? bytesOf(width, height) : byteSize();
     return t;
 }

@@ -64,6 +64,8 @@ class Image : public std::enable_shared_from_this<Image> {
     bool hasPixels() const { return surface_ != nullptr; }
     // Whether textureAt(width, height) has its copy already.
     bool hasTextureAt(SDL_Renderer* renderer, int width, int height) const;
+    // Whether `renderer` has any texture of it, at any size.
+    bool uploadedFor(SDL_Renderer* renderer) const;
     // Whether every pixel has full alpha (found once, from the pixels): such a picture is copied
     // without blending, several times cheaper in software.
     bool opaque() const {
@@ -101,7 +103,8 @@ class Image : public std::enable_shared_from_this<Image> {
         unsigned long long used = 0;
         std::shared_ptr<const Coverage> coverage;
     };
-    SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels, int width, int height) const;
+    // Uploads the picture as it is (`width` 0) or scaled to `width` x `height`.
+    SDL_Texture* upload(SDL_Renderer* renderer, int width, int height) const;
     void destroy(const Upload& upload) const;
     mutable std::vector<Upload> uploads_;
 };

@@ -183,6 +183,7 @@ struct SdlRenderer::Command {
     bool clipsExactly = true;
     std::shared_ptr<const Image> image;  // the picture copied, its texture fetched when run
     int texW = 0, texH = 0;              // of its copy scaled once; 0: the picture as it is
+    bool nearest = false;                // scaled from the nearest pixel rather than smoothly
     SDL_Texture* texture = nullptr;      // a composed layer's, when there is no `image`
     std::uint64_t source = 0;            // what the texture shows; never reused
     SDL_Rect src{};                      // the part of the texture copied; empty: all of it
@@ -229,7 +230,7 @@ struct SdlRenderer::Command {
         std::uint64_t h = mix(std::uint64_t(kind), std::uint64_t(blend));
         h = mix(h, (std::uint64_t(color.r) << 24) | (color.g << 16) | (color.b << 8) | color.a);
         h = mix(h, mix(source, std::uint64_t(whole)));
-        h = mix(h, mix(std::uint64_t(texW), std::uint64_t(texH)));
+        h = mix(h, mix(std::uint64_t(texW), std::uint64_t(texH) << 1 | std::uint64_t(nearest)));
         h = mix(h, mix(std::uint64_t(std::uint32_t(rect.x)) << 32 | std::uint32_t(rect.y),
                        std::uint64_t(std::uint32_t(rect.w)) << 32 | std::uint32_t(rect.h)));
         h = mix(h, mix(bitsOf(frect.x) << 32 | bitsOf(frect.y), bitsOf(frect.w) << 32 | bitsOf(frect.h)));
@@ -256,10 +257,10 @@ struct SdlRenderer::Command {
         };
         return hash == o.hash && kind == o.kind && blend == o.blend && sameColor(color, o.color) &&
                whole == o.whole && source == o.source && texW == o.texW && texH == o.texH &&
-               rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w && rect.h == o.rect.h &&
-               src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
-               frect.x == o.frect.x && frect.y == o.frect.y && frect.w == o.frect.w && frect.h == o.frect.h &&
-               angle == o.angle && flip == o.flip && indices == o.indices &&
+               nearest == o.nearest && rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
+               rect.h == o.rect.h && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+               src.h == o.src.h && frect.x == o.frect.x && frect.y == o.frect.y && frect.w == o.frect.w &&
+               frect.h == o.frect.h && angle == o.angle && flip == o.flip && indices == o.indices &&
                std::equal(vertices.begin(), vertices.end(), o.vertices.begin(), o.vertices.end(), sameVertex);
     }
 };
@@ -624,6 +625,7 @@ void SdlRenderer::run(const Command& c) {
     } else {
         if (!texture) return;
         SDL_SetTextureBlendMode(texture, c.blend);
+        if (c.image) SDL_SetTextureScaleMode(texture, c.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureAlphaMod(texture, c.color.a);
         SDL_SetTextureColorMod(texture, c.color.r, c.color.g, c.color.b);
     }
@@ -835,22 +837,39 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         // The software renderer scales a picture at every copy, through temporary surfaces as
         // large as the picture: it copies one scaled once instead, at the size it is shown.
         // Scaled once, unless a tween changes its size at every frame: then SDL scales it as it
-        // copies, which costs less than a scaled copy made for one frame.
-        const bool once =
-            software_ && image.hasPixels() &&
-            (image.hasTextureAt(renderer_, copy.rect.w, copy.rect.h) ||
-             sizeHolds(image.serial() * 2 + 1, copy.rect.w, copy.rect.h) || frame_->composing > 0);
-        if (once) {
-            if (!image.textureAt(renderer_, copy.rect.w, copy.rect.h)) return;
-            copy.texW = copy.rect.w;
-            copy.texH = copy.rect.h;
-        } else {
-            if (!image.texture(renderer_)) return;
-            copy.clipsExactly = copy.rect.w == image.width() && copy.rect.h == image.height();
+        // copies, which costs less than a scaled copy made for one frame. A picture not yet
+        // uploaded at all is taken to hold its size: most do, and a first copy at one size
+        // costs less than the whole picture uploaded for it.
+        if (software_ && image.hasPixels()) {
+            // The copy's size follows from the picture's scale alone, not from where it stands:
+            // the edges' rounding makes a gliding picture one pixel wider or narrower from frame
+            // to frame, and one copy serves them all (a pixel over its right and bottom edges at
+            // most, so that tiles still meet).
+            const int sw = std::max(copy.rect.w, int(std::ceil(w - 1e-4)));
+            const int sh = std::max(copy.rect.h, int(std::ceil(h - 1e-4)));
+            const bool once = image.hasTextureAt(renderer_, sw, sh) || !image.uploadedFor(renderer_) ||
+                              sizeHolds(image.serial() * 2 + 1, sw, sh) || frame_->composing > 0;
+            if (once) {
+                if (!image.textureAt(renderer_, sw, sh)) return;
+                copy.texW = sw;
+                copy.texH = sh;
+                copy.rect.w = sw;
+                copy.rect.h = sh;
+                paintPendingFill(opaque ? &copy.rect : nullptr);
+                emitCovered(std::move(copy), image, copy.texW, copy.texH);
+                return;
+            }
         }
+        if (!image.texture(renderer_)) return;
+        copy.clipsExactly = copy.rect.w == image.width() && copy.rect.h == image.height();
+        // Scaled as it is copied while its size changes at every frame: on software targets
+        // from the nearest pixel, which SDL does in its blit loop, where a smooth scale goes
+        // through temporary surfaces as large as the picture at every copy. The smooth copy at
+        // the exact size comes once the size holds.
+        copy.nearest = software_ && !copy.clipsExactly;
         paintPendingFill(opaque ? &copy.rect : nullptr);
         if (copy.clipsExactly)
-            emitCovered(std::move(copy), image, copy.texW, copy.texH);
+            emitCovered(std::move(copy), image, 0, 0);
         else
             emit(std::move(copy));
     } else {
