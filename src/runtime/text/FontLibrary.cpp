@@ -31,7 +31,7 @@ FontLibrary& FontLibrary::shared() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
 }
 
 void FontLibrary::setFontFolder(std::string folder) {
@@ -88,8 +88,19 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold, i
     pixelSize = std::max(pixelSize, 1);
     std::string file = fileFor(name);
     outline = std::max(outline, 0);
-    auto key = std::make_tuple(file, pixelSize, bold, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    auto key = std::make_tuple(file, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        Open& open = it->second;
+        // Drops the glyphs cached at the other size; texts are drawn once and kept as pictures.
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                open.pixelSize = 0;
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.font;
+    }
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) {
         if (!reportedMissing_ && Services::current()) {
@@ -102,7 +113,7 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize, bool bold, i
         TTF_SetFontScriptName(font, script.c_str());
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts_[key] = font;
+    fonts_[key] = {font, pixelSize};
     return font;
 }
 
