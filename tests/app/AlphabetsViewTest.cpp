@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -452,6 +453,43 @@ TEST_F(AlphabetsViewTest, UpcomingPreviewFollowsTheNarrationAndPointsAtWhatComes
     EXPECT_EQ(s.playedNarration(), std::vector<std::string>{"Letters/B_detail.mp3"});
 }
 
+// A letter's word pictures are decoded only once the words may be shown: when the preview invites
+// the child down, or when a move down starts. Going on from letter to letter never asks for them.
+TEST_F(AlphabetsViewTest, WordPicturesAreAskedForOnlyWhenTheWordsMayBeShown) {
+    struct Case {
+        const char* what;
+        std::function<void(LetterScreen&)> act;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the preview shows", [](LetterScreen& s) { s.rt().advance(600); }, true},
+        {"a move down before the narration ends", [](LetterScreen& s) { s.view->swipeLettersHandler(0, -1); },
+         true},
+        {"on to the next letter",
+         [](LetterScreen& s) {
+             s.view->swipeLettersHandler(-1, 0);
+             s.rt().advance(600);  // B has arrived; its narration plays
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LetterScreen s(LetterScreen::Kind::phone);
+        s.tap("grid_0");
+        s.rt().advance(600);  // A has arrived; its narration plays
+        auto word = s.find<ObjectBox>("word_0");
+        ASSERT_TRUE(word);
+        EXPECT_FALSE(word->holdsImage());
+        c.act(s);
+        word = s.find<ObjectBox>("word_0");
+        ASSERT_TRUE(word);
+        EXPECT_EQ(word->holdsImage(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(word->getChildAt(0), word->imgLoader) << "under the written word";
+        }
+    }
+}
+
 TEST_F(AlphabetsViewTest, NarrationOfASlideLeftBehindDoesNotBringAPreviewDuringTheMove) {
     struct Case {
         const char* what;
@@ -876,9 +914,10 @@ TEST_F(AlphabetsViewTest, LetterSlidesHoldPicturesOnlyAroundTheCurrentOne) {
     SlidePictures pictures(s);
     s.tap("grid_20");
     // A long move: the destination and the slides the end of the ease passes slowly are asked
-    // for at its start; the ones flying by in between are not.
-    for (int k : {18, 19, 20, 21}) EXPECT_TRUE(pictures.slide(k)->holdsImage()) << k;
-    for (int k : {5, 10, 15}) EXPECT_FALSE(pictures.slide(k)->holdsImage()) << k;
+    // for at its start; the ones flying by in between are not, nor the one past the destination
+    // that the move never shows: it is asked for once the move has ended.
+    for (int k : {18, 19, 20}) EXPECT_TRUE(pictures.slide(k)->holdsImage()) << k;
+    for (int k : {5, 10, 15, 21}) EXPECT_FALSE(pictures.slide(k)->holdsImage()) << k;
     pictures.followMove(20);
     EXPECT_EQ(pictures.shown(), (std::set<int>{19, 20, 21}));
     EXPECT_DOUBLE_EQ(s.centreOf("letter_20").x, 300) << "the destination's picture is centred";

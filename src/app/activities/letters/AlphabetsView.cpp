@@ -36,6 +36,10 @@ constexpr double previewGap = 6;
 // A slide on screen this long during a move is one the eye follows: it gets its picture. Those
 // flying past in the fast part of a long move stay blank.
 constexpr double followMs = 60;
+// The neighbours' pictures are asked for this long after a move has ended, once its last frames
+// are drawn: decoded and scaled then, they would make those frames late. A move started before
+// asks at once for what it shows.
+constexpr double prefetchMs = 150;
 
 // Bytes of the UTF-8 character that starts `text`.
 std::size_t firstCharLength(const std::string& text) {
@@ -274,6 +278,7 @@ void AlphabetsView::tweenLetters() {
         tweens.killTweensOf(wordContainer.get());
     }
     tweens.killTweensOf(letterContainer.get());
+    cancelTimer(prefetchTimer_);
     const double toX = -strip_.letter() * Device::Width;
     loadPicturesForMove(letterContainer->x(), toX);
     tweens.to(letterContainer, slideSeconds, {.x = toX}, rt::Ease::standard,
@@ -305,15 +310,16 @@ void AlphabetsView::loadPicturesForMove(double fromX, double toX) {
     }
     const auto destination = static_cast<std::size_t>(std::max(0.0, -toX / W + 0.5));
     for (std::size_t k = 0; k < n; ++k) {
-        const bool near = k + 1 >= destination && k <= destination + 1;
-        const bool shown = near || shownMs[k] >= followMs;
+        const bool shown = k == destination || shownMs[k] >= followMs;
         if (shown || !onScreen(fromX, k)) holdPicture(k, shown);
     }
 }
 
-void AlphabetsView::keepPicturesNear(std::size_t current) {
-    for (std::size_t k = 0; k < letterSlides_.size(); ++k)
-        holdPicture(k, SlideStrip::keepsPicture(k, current));
+void AlphabetsView::keepPicturesNear(std::size_t current, bool fetch) {
+    for (std::size_t k = 0; k < letterSlides_.size(); ++k) {
+        const bool wanted = SlideStrip::keepsPicture(k, current);
+        if (!wanted || fetch) holdPicture(k, wanted);
+    }
 }
 
 void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
@@ -330,7 +336,10 @@ void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
 }
 
 void AlphabetsView::onLettersTweenFinish() {
-    keepPicturesNear(static_cast<std::size_t>(strip_.letter()));
+    const auto current = static_cast<std::size_t>(strip_.letter());
+    keepPicturesNear(current, false);
+    cancelTimer(prefetchTimer_);
+    prefetchTimer_ = after(prefetchMs, [this, current] { keepPicturesNear(current, true); });
     addCurrentDisplayLetterBox();
     addWords();
     wordContainer->addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event& e) { startWordSwap(e); }));
@@ -411,8 +420,6 @@ void AlphabetsView::addWords() {
     for (std::size_t j = 0; j < wordList.size(); ++j) {
         const auto& word = wordList[j];
         auto slide = std::make_shared<ObjectBox>();
-        slide->addImage(Model::text(word, "ImageUrl"), "centerIt middleIt",
-                        Model::text(word, "Audios/AudioWord"), static_cast<double>(j), 75, 50, true);
         slide->setName("word_" + std::to_string(j));
         slide->setY(H * static_cast<double>(j) + H / 2);
 
@@ -461,7 +468,26 @@ void AlphabetsView::addWords() {
     wordContainer->setX(W / 2);
     wordContainer->setVisible(false);
     addChild(wordContainer);
+    wordPicturesAsked_ = false;
     strip_.resetWord();
+}
+
+// The word slides' pictures are asked for when they are about to be needed: when the preview
+// invites the child down, or when a move down starts (a few frames of the move pass before they
+// come into view). A child who only goes from letter to letter never has them decoded.
+void AlphabetsView::askForWordPictures() {
+    if (wordPicturesAsked_ || !wordContainer) return;
+    wordPicturesAsked_ = true;
+    for (std::size_t j = 0; j < wordList.size(); ++j) {
+        auto slide =
+            std::dynamic_pointer_cast<ObjectBox>(wordContainer->getChildByName("word_" + std::to_string(j)));
+        if (!slide) continue;
+        const auto& word = wordList[j];
+        slide->addImage(Model::text(word, "ImageUrl"), "centerIt middleIt",
+                        Model::text(word, "Audios/AudioWord"), static_cast<double>(j), 75, 50, true);
+        // Under the written word and its meaning, as when it was the first child.
+        if (slide->imgLoader) slide->setChildIndex(slide->imgLoader.get(), 0);
+    }
 }
 
 bool AlphabetsView::letterShown() const {
@@ -470,6 +496,7 @@ bool AlphabetsView::letterShown() const {
 
 void AlphabetsView::tweenWords(int d) {
     if (wordList.empty() || !wordContainer) return;
+    askForWordPictures();
     removeUpcoming();
     stopWaitingForNarration();
     letterContainer->setVisible(false);
@@ -517,6 +544,7 @@ void AlphabetsView::addUcomingWordArrow() {
     const double W = Device::Width, H = Device::Height;
     const auto next = static_cast<std::size_t>(letterShown() ? strip_.word() : strip_.word() + 1);
     const auto current = static_cast<std::size_t>(strip_.letter());
+    askForWordPictures();
     upcomingWord = std::make_shared<ObjectBox>();
     upcomingWord->setName("upcomingWord");
     double rotation = 0;
