@@ -24,6 +24,7 @@
 #include "runtime/backend/sdl/GpuProbe.h"
 #include "runtime/backend/sdl/SdlAudio.h"
 #include "runtime/backend/sdl/WindowMemory.h"
+#include "runtime/backend/sdl/X11Present.h"
 #include "runtime/core/Printable.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Image.h"
@@ -253,6 +254,11 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
     const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
                                                                                           : defaultRefreshHz;
     minFrameMs_ = vsync ? minVsyncFrameMs : 1000.0 / hz;
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        std::string why;
+        present_ = X11Present::open(window_, why);
+        if (!present_) debug("window: SDL presents the frames (" + why + ")");
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     stageW_ = app.stageWidth;
@@ -282,6 +288,7 @@ SdlBackend::~SdlBackend() {
     if (frameLog_) std::fclose(frameLog_);
     audio_.reset();
     drawer_.reset();
+    present_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     IMG_Quit();
@@ -530,6 +537,15 @@ void SdlBackend::handle(Runtime& runtime, const SDL_Event& e) {
 }
 
 void SdlBackend::draw(Runtime& runtime, bool whole) {
+    if (present_) {
+        // Before anything is drawn into the window's pixels: the server has read the last frame.
+        std::string why;
+        if (!present_->prepare(why)) {
+            log("window: presenting through SDL from now on (" + why + ")");
+            present_.reset();
+            whole = true;
+        }
+    }
     if (fit()) whole = true;
     const Stage& stage = runtime.stage();
     if (stage.backdrop() != drawnBackdrop_ || stage.backdropOrigin().x != drawnBackdropOrigin_.x ||
@@ -554,6 +570,13 @@ void SdlBackend::draw(Runtime& runtime, bool whole) {
     drawer_->clear(0xffffff);
     stage.render(*drawer_, DrawState{});
     drawer_->finishFrame();
+    if (present_) {
+        if (!presentOwn(whole, view)) {
+            present_.reset();
+            redraw_ = true;  // SDL's own pixels were not drawn: the next frame draws them whole
+        }
+        return;
+    }
     if (whole || !drawer_->damageTracking()) {
         SDL_RenderPresent(renderer_);
         return;
@@ -569,6 +592,20 @@ void SdlBackend::draw(Runtime& runtime, bool whole) {
         SDL_RenderPresent(renderer_);
         redraw_ = true;
     }
+}
+
+bool SdlBackend::presentOwn(bool whole, const SDL_Rect& view) {
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    if (whole || !drawer_->damageTracking()) {
+        rects.push_back({0, 0, pixelW_, pixelH_});
+    } else {
+        for (const PixelRect& r : drawer_->damage()) rects.push_back({r.x + view.x, r.y + view.y, r.w, r.h});
+    }
+    std::string why;
+    if (present_->present(rects.data(), int(rects.size()), why)) return true;
+    log("window: presenting through SDL from now on (" + why + ")");
+    return false;
 }
 
 void SdlBackend::drawBars(const Stage& stage) {

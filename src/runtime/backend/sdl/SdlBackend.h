@@ -16,6 +16,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace rt {
@@ -24,6 +25,7 @@ class Image;
 class Runtime;
 class SdlRenderer;
 class Stage;
+class X11Present;
 
 // The real platform: a portrait window fitted to the display (or the whole display), drawn at its
 // physical pixel density on vsync, SDL input, the SDL audio device, the system browser and the
@@ -107,6 +109,11 @@ class SdlBackend : public Platform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
+    // The software renderer's pixels sent to an X11 window without a round trip; without it SDL
+    // presents.
+    std::unique_ptr<X11Present> present_;
+    // Sends the frame (`whole`, or its damage) through `present_`; false when SDL must take over.
+    bool presentOwn(bool whole, const SDL_Rect& view);
     std::unique_ptr<AudioBackend> audio_;
     std::string error_, appDir_, dataDir_, contentDir_;
     double stageW_ = 600, stageH_ = 1000;
