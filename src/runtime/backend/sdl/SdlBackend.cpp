@@ -639,13 +639,25 @@ void SdlBackend::run(Runtime& runtime) {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) setActive(runtime, true);
     double lastFrame = -minFrameMs_;
     SDL_Event e;
+    bool input = false;  // input was handled since the tree was last looked at
     while (!quit_) {
-        while (!quit_ && SDL_PollEvent(&e)) handle(runtime, e);
+        while (!quit_ && SDL_PollEvent(&e)) {
+            input = input || e.type != wakeEvent_;
+            handle(runtime, e);
+        }
         if (quit_) break;
+        const double beatDue = runtime.nextFrameDueMs();
         runtime.pump();
         if (quit_) break;
+        const bool beat = runtime.nextFrameDueMs() != beatDue;
 
-        if (redraw_ || DisplayObject::changeSerial() != drawnSerial_) {
+        // While the screen animates, what timers and workers change between two beats is drawn
+        // with the next one (at most a beat later): a frame of its own would cost a wake-up or two
+        // (the frame, and the wait for the beat after it). Input is drawn at once.
+        const bool beats = runtime.needsBeat();
+        const bool now = !beats || beat || input || redraw_;
+        input = false;
+        if (now && (redraw_ || DisplayObject::changeSerial() != drawnSerial_)) {
             const double wait = lastFrame + minFrameMs_ - clock_.nowMs();
             if (wait > 0) {
                 SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
@@ -678,17 +690,19 @@ void SdlBackend::run(Runtime& runtime) {
         }
 
         // Nothing to draw: sleep until input, posted work, the next timer and, while anything
-        // animates, the next beat.
-        const bool beats = runtime.needsBeat();
+        // animates, the next beat (timers due before it run with it).
         double next = beats ? runtime.nextFrameDueMs() : std::numeric_limits<double>::infinity();
-        if (auto due = runtime.timers().nextDue()) next = std::min(next, *due);
+        if (auto due = runtime.timers().nextDue(); due && !beats) next = *due;
         double timeout = next - clock_.nowMs();
         if (timeout <= 0) continue;
         const bool woke = std::isinf(timeout)
                               ? SDL_WaitEvent(&e) == 1
                               : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout))) == 1;
         if (!beats) runtime.skipMissedBeats();
-        if (woke) handle(runtime, e);
+        if (woke) {
+            input = e.type != wakeEvent_;
+            handle(runtime, e);
+        }
     }
     setActive(runtime, false);
     // The mixer posts to the runtime, which goes away before this backend: close it now.
