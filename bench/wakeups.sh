@@ -5,7 +5,8 @@
 # balloon game tapped once a second; through SDL's disk driver and through a PulseAudio daemon
 # (AUDIOS picks). Prints "AUDIO menu_music wakeups_per_s=N cpu_pct=C", "AUDIO menu_music_off ...",
 # "AUDIO no_sound ..." and "AUDIO game ...", each followed by the threads that woke; on the daemon
-# also "pulse tap_to_first_sample_ms=M (p90=P, max=X)": from a play call over music to its first
+# the menu with music and the game also give the goal they are held to ("goal_below=G"), and
+# "pulse tap_to_first_sample_ms=M (p90=P, max=X)" follows: from a play call over music to its first
 # sample heard, by the server's report (BM_TapToHeardOnSoundServer of BENCH).
 # Usage: bench/wakeups.sh [APP] [BENCH] (defaults build/bench/abcplay and
 # build/bench/bench/bench_audio_bench). Needs Xvfb, xdotool, pulseaudio.
@@ -31,19 +32,21 @@ threads() {
 }
 # The app's CPU time so far, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$apid/stat"; }
+# measure NAME [GOAL]: GOAL, the wake-ups a second it must stay below through the sound server.
 measure() {
-    local name=$1 a b ta tb
+    local name=$1 goal=${2:-} a b ta tb
     a=$(wakeups); ta=$(ticks); threads >"$work/a"
     sleep "$seconds"
     b=$(wakeups); tb=$(ticks); threads >"$work/b"
-    echo "$audio $name wakeups_per_s=$(((b - a) / seconds)) cpu_pct=$(awk -v t="$((tb - ta))" -v hz="$(getconf CLK_TCK)" \
-        -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}')"
+    [[ -n $goal && $audio == pulse ]] && goal=" goal_below=$goal" || goal=
+    echo "$audio $name wakeups_per_s=$(((b - a) / seconds))$goal cpu_pct=$(awk -v t="$((tb - ta))" \
+        -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}')"
     # Threads that lived through the whole time; those that came or went are left out.
     join "$work/a" "$work/b" | awk -v s="$seconds" '$5 > $3 {printf "  %s (%s) %.1f/s\n", $2, $1, ($5 - $3) / s}'
 }
 
 sleep 6  # the splash, then the menu and its music
-measure menu_music
+measure menu_music 20
 tap 30 940   # the music toggle
 sleep 1
 measure menu_music_off
@@ -64,7 +67,7 @@ sleep 3
 # A child's taps across the sky while it is measured, each popping what it hits.
 (for i in $(seq "$seconds"); do tap $((100 + i * 97 % 400)) $((250 + i * 131 % 500)); sleep 1; done) &
 tapper=$!
-measure game
+measure game 60
 wait "$tapper"
 
 if [[ $audio == pulse ]]; then
