@@ -2,12 +2,13 @@
 // what the software renderer drew, frame after frame, across resizes, and after it hands the
 // window back to SDL.
 
-// clang-format off: gtest before Xlib, whose macros (None, Bool) it would not survive.
+// gtest comes before Xlib, whose macros (None, Bool) it would not survive.
+// clang-format off
+#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 // clang-format on
 #include <fcntl.h>
 #include <poll.h>
