@@ -580,6 +580,46 @@ TEST(SdlRenderer, AGlidingPictureIsScaledOnceAtItsShownSize) {
     }
 }
 
+// While a tween changes its size at every frame, a picture is copied scaled in runs of its tiles,
+// clear ones left out: the runs meet without a seam and the clear part shows what lies under it.
+TEST(SdlRenderer, AGrowingPictureShowsWholeWithoutItsClearPart) {
+    TestRuntime t;
+    const double k = 706.0 / 600;
+    Target target(k);
+    // Clear on the left; green on the right, where every other tile has one pixel not quite
+    // opaque, so that runs of solid and partly covered tiles alternate along each row.
+    auto image = rt::Image::blank(192, 96);
+    SDL_Surface* s = image->surface();
+    SDL_Rect right{64, 0, 128, 96};
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+    for (int tx = 3; tx < 6; tx += 2)
+        for (int ty = 0; ty < 3; ++ty) {
+            SDL_Rect dot{tx * 32 + 5, ty * 32 + 5, 1, 1};
+            SDL_FillRect(s, &dot, SDL_MapRGBA(s->format, 0, 200, 0, 250));
+        }
+    auto b = std::make_shared<rt::Bitmap>(image);
+    b->setX(50.3);
+    b->setY(100.6);
+    auto green = [](rt::Color c) { return (c >> 16) < 12 && ((c >> 8) & 0xff) > 190 && (c & 0xff) < 12; };
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        const double scale = 1.1 + 0.037 * frame;
+        b->setScaleX(scale);
+        b->setScaleY(scale);
+        target.frame(*b);
+        // Inside each part, a pixel in from its edges.
+        const int left = int(std::ceil(50.3 * k)) + 1, mid = int((50.3 + 64 * scale) * k);
+        const int end = int((50.3 + 192 * scale) * k) - 2;
+        const int top = int(std::ceil(100.6 * k)) + 1, bottom = int((100.6 + 96 * scale) * k) - 2;
+        int wrong = 0;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x < mid - 1; ++x) wrong += target.at(x, y) != 0xffffffu;
+            for (int x = mid + 2; x <= end; ++x) wrong += !green(target.at(x, y));
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(SdlRenderer, AFrameDrawnWhereItChangedLeavesNothingBehind) {
     struct Scene {
         std::shared_ptr<rt::Container> root = std::make_shared<rt::Container>();

@@ -870,6 +870,8 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         paintPendingFill(opaque ? &copy.rect : nullptr);
         if (copy.clipsExactly)
             emitCovered(std::move(copy), image, 0, 0);
+        else if (copy.nearest)
+            emitScaledCovered(std::move(copy), image);
         else
             emit(std::move(copy));
     } else {
@@ -925,6 +927,43 @@ void SdlRenderer::emitCovered(Command&& copy, const Image& image, int width, int
                 run.src = {first * side, row * side, std::min(copy.rect.w, end * side) - first * side,
                            std::min(copy.rect.h, (row + 1) * side) - row * side};
                 run.rect = {copy.rect.x + run.src.x, copy.rect.y + run.src.y, run.src.w, run.src.h};
+                if (tiles[first] == Coverage::solid && copy.color.a == 255) run.blend = SDL_BLENDMODE_NONE;
+                emit(std::move(run));
+            }
+            first = end;
+        }
+    }
+}
+
+void SdlRenderer::emitScaledCovered(Command&& copy, const Image& image) {
+    using Coverage = Image::Coverage;
+    const int side = Coverage::side;
+    const Coverage* coverage =
+        copy.blend == SDL_BLENDMODE_BLEND && frame_->composing == 0 ? image.coverage(renderer_) : nullptr;
+    // Below a few pixels a tile, the runs would cost more than the clear pixels they leave out.
+    const double kx = double(copy.rect.w) / image.width(), ky = double(copy.rect.h) / image.height();
+    if (!coverage || kx * side < 8 || ky * side < 8) {
+        emit(std::move(copy));
+        return;
+    }
+    // As emitCovered(), the picture's tile runs scaled to where they land: each run's edges are
+    // those of the whole copy scaled, so that runs meet; clear runs are left out.
+    auto atX = [&](int x) { return copy.rect.x + int(std::lround(x * kx)); };
+    auto atY = [&](int y) { return copy.rect.y + int(std::lround(y * ky)); };
+    for (int row = 0; row < coverage->rows; ++row) {
+        const Coverage::Tile* tiles = &coverage->tiles[std::size_t(row) * coverage->columns];
+        const int sy0 = row * side, sy1 = std::min(image.height(), (row + 1) * side);
+        const int y0 = atY(sy0), y1 = atY(sy1);
+        if (y1 <= y0) continue;
+        for (int first = 0; first < coverage->columns;) {
+            int end = first + 1;
+            while (end < coverage->columns && tiles[end] == tiles[first]) ++end;
+            const int sx0 = first * side, sx1 = std::min(image.width(), end * side);
+            const int x0 = atX(sx0), x1 = atX(sx1);
+            if (tiles[first] != Coverage::clear && x1 > x0) {
+                Command run = copy;
+                run.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+                run.rect = {x0, y0, x1 - x0, y1 - y0};
                 if (tiles[first] == Coverage::solid && copy.color.a == 255) run.blend = SDL_BLENDMODE_NONE;
                 emit(std::move(run));
             }

@@ -85,6 +85,8 @@ class SdlRenderer : public Renderer {
     void run(const Command& command);
     // Emits a one-to-one copy of a picture tile run by tile run, as `coverage` has them.
     void emitCovered(Command&& copy, const Image& image, int width, int height);
+    // The same for a copy of the whole picture scaled from the nearest pixel.
+    void emitScaledCovered(Command&& copy, const Image& image);
     // Turns `texture`, shown w x h, by `angle` degrees (and flips it) into a square texture of its
     // own, kept in turns_ under `image`; false when it cannot.
     bool turn(SDL_Texture* texture, int w, int h, double angle, int flip, std::uint64_t image);
