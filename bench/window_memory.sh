@@ -11,6 +11,8 @@
 # frame log at the last frame drawn: malloc's heap (in use, free but kept, blocks mapped on their
 # own), the pictures' pixels and uploaded copies (SDL's software renderer keeps textures in
 # memory), the drawings' rasters among those, the ones the frame drew, the composed still layers.
+# Then the three steps of the cycle where the resident set rose highest, with that height (sampled
+# every 0.1 s; a step runs from its tap to the next step's), to tell what a peak comes from.
 # SHOTS=DIR keeps a screenshot of each screen of the
 # first cycle there (needs ImageMagick's import), to see that the taps land where they should.
 # Usage: bench/window_memory.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
@@ -29,9 +31,21 @@ real_window_start "$app" ABCPLAY_FRAME_LOG="$work/frames"
 size=${ww}x${wh}
 
 status() { awk -v k="$1" '$1 == k":" {print $2}' "/proc/$apid/status"; }
+# The resident set every 0.1 s and the steps taken, both timed, to place the peaks.
+while [[ -r /proc/$apid/status ]]; do
+    echo "$(date +%s.%N) $(status VmRSS)"
+    sleep 0.1
+done >"$work/rss" 2>/dev/null &
+at() { echo "$(date +%s.%N) $cycle $1" >>"$work/steps"; }
+highest() {
+    awk -v c="$1" 'NR == FNR { if ($2 == c) { t[++n] = $1; s[n] = $3 } next }
+        n && $1 >= t[1] { while (i < n && $1 >= t[i + 1]) i++; if ($2 > m[s[i]]) m[s[i]] = $2 }
+        END { for (k in m) print m[k], k }' "$work/steps" "$work/rss" |
+        sort -rn | head -3 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $1} END {print ""}'
+}
 shot() { [[ -z $shots || $cycle != 1 ]] || import -window root "$shots/$size-$1.png"; }
-leave() { tap 565 35; sleep 0.7; tap 185 684; sleep 2; }  # the close button, then "yes"
-home() { tap 553 953; sleep 0.7; }                        # the home button at the bottom right
+leave() { tap 565 35; sleep 0.7; at menu; tap 185 684; sleep 2; }  # the close button, then "yes"
+home() { at menu; tap 553 953; sleep 0.7; }                        # the home button at the bottom right
 # The grown-up check asks for a product of two digits it picks: each product in turn (a wrong one
 # only shakes the dialog; once past, the keys reach a screen that takes none of them).
 grown_up() {
@@ -62,33 +76,36 @@ stroke() {
     xdotool mouseup 1
 }
 
+cycle=1
+at start
 sleep 4  # the splash, then the menu
 [[ -z $shots ]] || mkdir -p "$shots"
 first=
 start=$SECONDS
 for cycle in $(seq "$cycles"); do
-    menu_entry 1; sleep 2.5; shot grid                         # "Learn Letters": the grid
-    tap 60 163; sleep 2.5; shot slide                          # the first letter's slide
+    at grid; menu_entry 1; sleep 2.5; shot grid                # "Learn Letters": the grid
+    at slides; tap 60 163; sleep 2.5; shot slide               # the first letter's slide
     for _ in 1 2 3; do xdotool key Right; sleep 1; done
     home; sleep 1.5
-    menu_entry 2; sleep 2.5; tap 290 792; sleep 5; shot bingo; leave
-    menu_entry 3; sleep 2; tap 300 510; sleep 6; shot popping; leave
-    menu_entry 4; sleep 2.5; tap 300 420; sleep 6; shot ride; leave
-    menu_entry 5; sleep 2; tap 60 141; sleep 2.5               # "Trace Letters": the page of A
+    at bingo; menu_entry 2; sleep 2.5; tap 290 792; sleep 5; shot bingo; leave
+    at popping; menu_entry 3; sleep 2; tap 300 510; sleep 6; shot popping; leave
+    at ride; menu_entry 4; sleep 2.5; tap 300 420; sleep 6; shot ride; leave
+    at tracing; menu_entry 5; sleep 2; tap 60 141; sleep 2.5   # "Trace Letters": the page of A
     stroke 290 247 210 620; sleep 2; shot tracing
     home; tap 185 684; sleep 2
-    tap 558 964; grown_up; shot info                           # the info panel
-    tap 140 36; sleep 1.5; shot corner                         # its "Parents' corner"
-    tap 489 788; sleep 6; shot hindi_menu                      # हिन्दी: the Hindi pack from its splash
-    tap 300 641; sleep 2.5; tap 50 153; sleep 2.5; shot hindi_slide
+    at info; tap 558 964; grown_up; shot info                  # the info panel
+    at corner; tap 140 36; sleep 1.5; shot corner              # its "Parents' corner"
+    at hindi; tap 489 788; sleep 6; shot hindi_menu            # हिन्दी: the Hindi pack from its splash
+    at hindi_slides; tap 300 641; sleep 2.5; tap 50 153; sleep 2.5; shot hindi_slide
     for _ in 1 2; do xdotool key Right; sleep 1; done
     home; sleep 1.5
-    hold_logo; grown_up; shot hindi_corner                     # the corner from the held logo
-    tap 307 788; sleep 6                                       # English
+    at hindi_corner; hold_logo; grown_up; shot hindi_corner    # the corner from the held logo
+    at english; tap 307 788; sleep 6                           # English
     rss=$(status VmRSS)
     echo "$size cycle_$cycle rss_kb=$rss peak_kb=$(status VmHWM) seconds=$((SECONDS - start))"
     # What holds it, as the app saw it at its last frame drawn.
     echo "  $(grep '^memory ' "$work/frames" | tail -1 | cut -d' ' -f3-)"
+    echo "  highest_kb: $(highest "$cycle")"
     [[ -n $first ]] || first=$rss
 done
 echo "$size window_peak_kb=$(status VmHWM) growth_kb_per_cycle=$(((rss - first) / (cycles > 1 ? cycles - 1 : 1)))"
