@@ -105,6 +105,35 @@ TEST(ImageLoader, MissingOrBrokenPictureGivesOneIoError) {
     }
 }
 
+// A file with more pixels than a screen shows at its natural size comes at the shown size (whole
+// pixels covering it), never larger than the file, its natural size that of the file.
+TEST(ImageLoader, AFileLargerThanTheScreenShowsItComesAtTheShownSize) {
+    struct Case {
+        const char* file;
+        int density;
+        double scale;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", 2, 1.765, 17, 12},  // an "@2x" file on a 1059-wide window
+        {"rgba.png", 2, 1.5, 15, 10},
+        {"rgba.png", 2, 3, 19, 13},  // shown larger than the file has: the file's pixels
+        {"rgba.png", 1, 0.5, 10, 7},
+        {"rgba.png", 1, 0, 19, 13},  // no screen given
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto image = rt::ImageLoader::decodeFor(std::string(ABCPLAY_FIXTURES) + "/pictures/" + c.file,
+                                                c.density, c.scale, error);
+        const std::string at = std::string(c.file) + " at " + std::to_string(c.scale);
+        ASSERT_TRUE(image) << at << ": " << error;
+        EXPECT_EQ(image->width(), c.width) << at;
+        EXPECT_EQ(image->height(), c.height) << at;
+        EXPECT_DOUBLE_EQ(image->naturalWidth(), 19.0 / c.density) << at;
+        EXPECT_DOUBLE_EQ(image->naturalHeight(), 13.0 / c.density) << at;
+    }
+}
+
 // Every screen loads the same background: while one shows it, the others share its pixels; a file
 // changed on disk is read again, and a loader not asked to share decodes its own.
 TEST(ImageLoader, APictureShownIsSharedUntilItsFileChanges) {

@@ -1,10 +1,11 @@
 #include "runtime/io/ImageLoader.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "runtime/core/Platform.h"
 #include "runtime/core/Services.h"
 #include "runtime/core/WorkerPool.h"
+#include "runtime/io/PictureDecoder.h"
 #include "runtime/io/RegularFile.h"
 #include "runtime/render/Image.h"
 #include "runtime/render/ImageHeader.h"
@@ -48,11 +50,16 @@ std::string doubleDensityPath(const std::string& path) {
 struct Decoded {
     SDL_Surface* surface = nullptr;
     std::string error;
-    bool refused = false;  // the file is there but is no picture the app takes
+    bool refused = false;               // the file is there but is no picture the app takes
+    double naturalW = 0, naturalH = 0;  // the file's size in stage pixels
 };
 
-// Reads the header before decoding, so that a file claiming a huge size is never allocated.
-Decoded decode(const std::string& path) {
+// Reads the header before decoding, so that a file claiming a huge size is never allocated. With
+// `scale` > 0 (pixels per stage pixel) a picture with more pixels than a screen of that scale
+// shows at its natural size is decoded at that size instead: its pixels, and the texture the
+// renderer copies one to one, are then the screen's, with no copy of the file's size beside.
+// Never larger than the file: a picture the app stretches keeps what the file has.
+Decoded decode(const std::string& path, int density = 1, double scale = 0) {
     Decoded out;
     RegularFile::Read file = RegularFile::read(path, limits::pictureFileBytes);
     if (!file.ok) {
@@ -67,17 +74,17 @@ Decoded decode(const std::string& path) {
         out.refused = true;
         return out;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data.data(), static_cast<int>(file.data.size()));
-    out.surface = rw ? IMG_LoadTyped_RW(rw, 1, header->typeName()) : nullptr;
-    if (!out.surface) {
-        const char* why = IMG_GetError();
-        out.error = why && *why ? why : "Cannot decode";
-    } else if (out.surface->w > header->width || out.surface->h > header->height) {
-        SDL_FreeSurface(out.surface);
-        out.surface = nullptr;
-        out.error = "Picture larger than its header says";
-        out.refused = true;
+    out.naturalW = double(header->width) / density;
+    out.naturalH = double(header->height) / density;
+    int width = 0, height = 0;
+    if (scale > 0) {
+        // Whole pixels covering the shown size: the renderer then copies it one to one, and
+        // pictures laid edge to edge overlap by a pixel at most instead of leaving gaps.
+        const long long w = std::llround(std::ceil(out.naturalW * scale - 1e-6));
+        const long long h = std::llround(std::ceil(out.naturalH * scale - 1e-6));
+        if (w < header->width && h < header->height && w > 0 && h > 0) width = int(w), height = int(h);
     }
+    out.surface = decodePicture(bytes, file.data.size(), *header, width, height, out.error, &out.refused);
     return out;
 }
 
@@ -90,20 +97,32 @@ SDL_Surface* ImageLoader::decodeFile(const std::string& path, std::string& error
     return decoded.surface;
 }
 
+std::shared_ptr<Image> ImageLoader::decodeFor(const std::string& path, int density, double scale,
+                                              std::string& error, bool* refused) {
+    Decoded decoded = decode(path, density, scale);
+    error = decoded.error;
+    if (refused) *refused = decoded.refused;
+    auto image = Image::fromSurface(decoded.surface);
+    if (image) image->setNaturalSize(decoded.naturalW, decoded.naturalH);
+    if (decoded.surface && !image) error = "Cannot convert picture";
+    return image;
+}
+
 void ImageLoader::load(const std::string& relativePath, bool share) {
     unsigned generation = ++generation_;
     std::string why;
     auto resolved = resolveAppPath(relativePath, &why);
     std::optional<std::string> dense;
+    const double scale = Services::current()->platform().pixelScale();
     // On a dense screen a picture's "@2x" file, where the pack has one, keeps it sharp at the
     // same natural size.
-    if (Services::current()->platform().pixelScale() > 1.25) {
+    if (scale > 1.25) {
         std::string densePath = doubleDensityPath(relativePath);
         if (!densePath.empty()) dense = resolveAppPath(densePath);
     }
     std::string key;
     if (share && resolved) {
-        key = *resolved + '\n' + fileStamp(*resolved);
+        key = std::to_string(scale) + '\n' + *resolved + '\n' + fileStamp(*resolved);
         if (dense) key += '\n' + *dense + '\n' + fileStamp(*dense);
     }
     auto deliver =
@@ -132,7 +151,7 @@ void ImageLoader::load(const std::string& relativePath, bool share) {
         }
     }
     Services::current()->workers().submit(
-        [resolved, dense, why, relativePath, deliver](const Poster& poster) mutable {
+        [resolved, dense, why, relativePath, scale, deliver](const Poster& poster) mutable {
             std::shared_ptr<Image> image;
             std::string error;
             bool refused = false;
@@ -140,21 +159,10 @@ void ImageLoader::load(const std::string& relativePath, bool share) {
                 refused = !why.empty();
                 error = (refused ? why : std::string(std::strerror(ENOENT))) + ": " + relativePath;
             } else {
-                int density = 1;
-                Decoded decoded;
-                if (dense && ::access(dense->c_str(), F_OK) == 0) {
-                    decoded = decode(*dense);
-                    if (decoded.surface) density = 2;
-                }
-                if (!decoded.surface) decoded = decode(*resolved);
-                if (!decoded.surface) {
-                    error = decoded.error + ": " + relativePath;
-                    refused = decoded.refused;
-                } else {
-                    image = Image::fromSurface(decoded.surface);
-                    if (image) image->setDensity(density);
-                    if (!image) error = std::string("Cannot convert picture: ") + relativePath;
-                }
+                if (dense && ::access(dense->c_str(), F_OK) == 0)
+                    image = decodeFor(*dense, 2, scale, error, &refused);
+                if (!image) image = decodeFor(*resolved, 1, scale, error, &refused);
+                if (!image) error += ": " + relativePath;
                 // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
                 SDL_TLSCleanup();
             }

@@ -25,6 +25,11 @@ class ImageLoader : public EventDispatcher {
     // PNG or JPEG within the picture limits. Returns the surface (the caller frees it), or nullptr
     // with the reason in `error`; `refused` tells a file that is there but not taken.
     static SDL_Surface* decodeFile(const std::string& path, std::string& error, bool* refused = nullptr);
+    // Decodes one file as load() does for a screen of `scale` pixels per stage pixel (0: at the
+    // file's size), `density` file pixels making one stage pixel: a file with more pixels than
+    // that screen shows at its natural size comes at the shown size, its natural size kept.
+    static std::shared_ptr<Image> decodeFor(const std::string& path, int density, double scale,
+                                            std::string& error, bool* refused = nullptr);
 
   private:
     std::shared_ptr<Image> image_;

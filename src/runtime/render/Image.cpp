@@ -68,7 +68,7 @@ std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows)
         for (int c = 0; c < columns; ++c) std::memcpy(to + c * rowBytes, from, rowBytes);
     }
     auto image = std::shared_ptr<Image>(new Image(out));
-    image->setDensity(tile.density_);
+    image->setNaturalSize(tile.naturalW_ * columns, tile.naturalH_ * rows);
     return image;
 }
 
@@ -79,8 +79,23 @@ std::uint64_t Image::freshSerial() {
 }
 
 Image::Image(SDL_Surface* surface)
-    : surface_(surface), width_(surface->w), height_(surface->h), serial_(freshSerial()) {
+    : surface_(surface),
+      width_(surface->w),
+      height_(surface->h),
+      naturalW_(surface->w),
+      naturalH_(surface->h),
+      serial_(freshSerial()) {
     pixelBytes += byteSize();
+}
+
+void Image::setNaturalSize(double width, double height) {
+    naturalW_ = width > 0 ? width : width_;
+    naturalH_ = height > 0 ? height : height_;
+}
+
+void Image::setDensity(int density) {
+    density = std::max(density, 1);
+    setNaturalSize(double(width_) / density, double(height_) / density);
 }
 
 Image::~Image() {

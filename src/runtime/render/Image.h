@@ -38,12 +38,14 @@ class Image : public std::enable_shared_from_this<Image> {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    // Pixels per stage pixel: 2 for a picture decoded from its "@2x" file. A picture's natural
-    // size in stage pixels is its pixel size divided by this.
-    int density() const { return density_; }
-    void setDensity(int density) { density_ = density < 1 ? 1 : density; }
-    double naturalWidth() const { return double(width_) / density_; }
-    double naturalHeight() const { return double(height_) / density_; }
+    // The picture's size in stage pixels: its pixel size unless set. A picture decoded from its
+    // "@2x" file has half its pixel size; one decoded at the size a screen shows it keeps the size
+    // of the file it came from.
+    double naturalWidth() const { return naturalW_; }
+    double naturalHeight() const { return naturalH_; }
+    void setNaturalSize(double width, double height);
+    // Pixels per stage pixel (2 for an "@2x" file): the natural size is the pixel size over this.
+    void setDensity(int density);
     SDL_Surface* surface() const { return surface_; }
     std::size_t byteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
 
@@ -92,7 +94,7 @@ class Image : public std::enable_shared_from_this<Image> {
     void learnOpacity() const;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
-    int density_ = 1;
+    double naturalW_ = 0, naturalH_ = 0;
     std::uint64_t serial_;
     mutable int opaque_ = -1;
     mutable unsigned long long uses_ = 0;  // unknown until the first upload
