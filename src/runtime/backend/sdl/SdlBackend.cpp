@@ -651,11 +651,13 @@ void SdlBackend::run(Runtime& runtime) {
         if (quit_) break;
         const bool beat = runtime.nextFrameDueMs() != beatDue;
 
-        // While the screen animates, what timers and workers change between two beats is drawn
-        // with the next one (at most a beat later): a frame of its own would cost a wake-up or two
-        // (the frame, and the wait for the beat after it). Input is drawn at once.
+        // While the timeline beats and no tween runs, what timers and workers change between two
+        // beats is drawn with the next one (at most a beat later): a frame of its own would cost a
+        // wake-up or two (the frame, and the wait for the beat after it). Input is drawn at once,
+        // and tweens at the display's rate.
         const bool beats = runtime.needsBeat();
-        const bool now = !beats || beat || input || redraw_;
+        const bool byBeat = beats && !runtime.tweens().active();
+        const bool now = !byBeat || beat || input || redraw_;
         input = false;
         if (now && (redraw_ || DisplayObject::changeSerial() != drawnSerial_)) {
             const double wait = lastFrame + minFrameMs_ - clock_.nowMs();
@@ -690,9 +692,9 @@ void SdlBackend::run(Runtime& runtime) {
         }
 
         // Nothing to draw: sleep until input, posted work, the next timer and, while anything
-        // animates, the next beat (timers due before it run with it).
+        // animates, the next beat (drawing by the beat, timers due before it run with it).
         double next = beats ? runtime.nextFrameDueMs() : std::numeric_limits<double>::infinity();
-        if (auto due = runtime.timers().nextDue(); due && !beats) next = *due;
+        if (auto due = runtime.timers().nextDue(); due && !byBeat) next = std::min(next, *due);
         double timeout = next - clock_.nowMs();
         if (timeout <= 0) continue;
         const bool woke = std::isinf(timeout)
