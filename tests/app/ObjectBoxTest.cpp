@@ -72,6 +72,12 @@ TEST_F(ObjectBoxTest, SizingRule) {
         ASSERT_TRUE(b->obj) << c.picture;
         EXPECT_DOUBLE_EQ(b->obj->width(), c.expectW) << c.picture << " " << c.w << "x" << c.h;
         EXPECT_DOUBLE_EQ(b->obj->height(), c.expectH) << c.picture << " " << c.w << "x" << c.h;
+        // The size the picture was decoded for is the size it is given.
+        const auto& image = std::static_pointer_cast<rt::Bitmap>(b->obj)->image();
+        auto [fittedW, fittedH] =
+            ObjectBox::fittedSize(image->naturalWidth(), image->naturalHeight(), b->ww, b->hh, c.scaling);
+        EXPECT_DOUBLE_EQ(fittedW, c.expectW) << c.picture << " " << c.w << "x" << c.h;
+        EXPECT_DOUBLE_EQ(fittedH, c.expectH) << c.picture << " " << c.w << "x" << c.h;
     }
     EXPECT_EQ(added_, static_cast<int>(std::size(cases)));
 }

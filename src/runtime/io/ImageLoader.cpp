@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -56,10 +57,11 @@ struct Decoded {
 
 // Reads the header before decoding, so that a file claiming a huge size is never allocated. With
 // `scale` > 0 (pixels per stage pixel) a picture with more pixels than a screen of that scale
-// shows at its natural size is decoded at that size instead: its pixels, and the texture the
-// renderer copies one to one, are then the screen's, with no copy of the file's size beside.
-// Never larger than the file: a picture the app stretches keeps what the file has.
-Decoded decode(const std::string& path, int density = 1, double scale = 0) {
+// shows (at its natural size, or at `shown`) is decoded at that size instead: its pixels, and the
+// texture the renderer copies one to one, are then the screen's, with no copy of the file's size
+// beside. Never larger than the file on either side: what the file has is all there is.
+Decoded decode(const std::string& path, int density = 1, double scale = 0,
+               const ImageLoader::ShownSize& shown = nullptr) {
     Decoded out;
     RegularFile::Read file = RegularFile::read(path, limits::pictureFileBytes);
     if (!file.ok) {
@@ -78,11 +80,16 @@ Decoded decode(const std::string& path, int density = 1, double scale = 0) {
     out.naturalH = double(header->height) / density;
     int width = 0, height = 0;
     if (scale > 0) {
+        auto [shownW, shownH] =
+            shown ? shown(out.naturalW, out.naturalH) : std::pair(out.naturalW, out.naturalH);
         // Whole pixels covering the shown size: the renderer then copies it one to one, and
         // pictures laid edge to edge overlap by a pixel at most instead of leaving gaps.
-        const long long w = std::llround(std::ceil(out.naturalW * scale - 1e-6));
-        const long long h = std::llround(std::ceil(out.naturalH * scale - 1e-6));
-        if (w < header->width && h < header->height && w > 0 && h > 0) width = int(w), height = int(h);
+        auto pixels = [scale](double side, long long file) {
+            if (!(side > 0) || !std::isfinite(side)) return file;
+            return std::clamp<long long>(std::llround(std::ceil(side * scale - 1e-6)), 1, file);
+        };
+        const long long w = pixels(shownW, header->width), h = pixels(shownH, header->height);
+        if (w < header->width || h < header->height) width = int(w), height = int(h);
     }
     out.surface = decodePicture(bytes, file.data.size(), *header, width, height, out.error, &out.refused);
     return out;
@@ -98,8 +105,8 @@ SDL_Surface* ImageLoader::decodeFile(const std::string& path, std::string& error
 }
 
 std::shared_ptr<Image> ImageLoader::decodeFor(const std::string& path, int density, double scale,
-                                              std::string& error, bool* refused) {
-    Decoded decoded = decode(path, density, scale);
+                                              std::string& error, bool* refused, const ShownSize& shown) {
+    Decoded decoded = decode(path, density, scale, shown);
     error = decoded.error;
     if (refused) *refused = decoded.refused;
     auto image = Image::fromSurface(decoded.surface);
@@ -108,7 +115,7 @@ std::shared_ptr<Image> ImageLoader::decodeFor(const std::string& path, int densi
     return image;
 }
 
-void ImageLoader::load(const std::string& relativePath, bool share) {
+void ImageLoader::load(const std::string& relativePath, bool share, ShownSize shown) {
     unsigned generation = ++generation_;
     std::string why;
     auto resolved = resolveAppPath(relativePath, &why);
@@ -121,7 +128,7 @@ void ImageLoader::load(const std::string& relativePath, bool share) {
         if (!densePath.empty()) dense = resolveAppPath(densePath);
     }
     std::string key;
-    if (share && resolved) {
+    if (share && resolved && !shown) {
         key = std::to_string(scale) + '\n' + *resolved + '\n' + fileStamp(*resolved);
         if (dense) key += '\n' + *dense + '\n' + fileStamp(*dense);
     }
@@ -151,7 +158,7 @@ void ImageLoader::load(const std::string& relativePath, bool share) {
         }
     }
     Services::current()->workers().submit(
-        [resolved, dense, why, relativePath, scale, deliver](const Poster& poster) mutable {
+        [resolved, dense, why, relativePath, scale, shown, deliver](const Poster& poster) mutable {
             std::shared_ptr<Image> image;
             std::string error;
             bool refused = false;
@@ -160,8 +167,8 @@ void ImageLoader::load(const std::string& relativePath, bool share) {
                 error = (refused ? why : std::string(std::strerror(ENOENT))) + ": " + relativePath;
             } else {
                 if (dense && ::access(dense->c_str(), F_OK) == 0)
-                    image = decodeFor(*dense, 2, scale, error, &refused);
-                if (!image) image = decodeFor(*resolved, 1, scale, error, &refused);
+                    image = decodeFor(*dense, 2, scale, error, &refused, shown);
+                if (!image) image = decodeFor(*resolved, 1, scale, error, &refused, shown);
                 if (!image) error += ": " + relativePath;
                 // SDL keeps its error text per thread; workers are not SDL threads, so free it here.
                 SDL_TLSCleanup();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/event/EventDispatcher.h"
 
@@ -15,9 +17,15 @@ class Image;
 // (then `image()` holds the picture) or Event::IO_ERROR with the platform's error text in `data`.
 class ImageLoader : public EventDispatcher {
   public:
+    // The size in stage pixels a picture of the given natural size will be shown at. Called on a
+    // worker: a pure function of its arguments and what it holds.
+    using ShownSize = std::function<std::pair<double, double>(double naturalW, double naturalH)>;
+
     // With `share`, a picture of the same file still shown elsewhere (loaded with `share` too) is
     // handed over instead of decoded again: for pictures that several screens show at once.
-    void load(const std::string& relativePath, bool share = false);
+    // With `shown` (not shared), a picture with more pixels than the screen shows at that size
+    // is decoded at that size; else at its natural size on this screen.
+    void load(const std::string& relativePath, bool share = false, ShownSize shown = nullptr);
     void close();
     const std::shared_ptr<Image>& image() const { return image_; }
 
@@ -27,9 +35,11 @@ class ImageLoader : public EventDispatcher {
     static SDL_Surface* decodeFile(const std::string& path, std::string& error, bool* refused = nullptr);
     // Decodes one file as load() does for a screen of `scale` pixels per stage pixel (0: at the
     // file's size), `density` file pixels making one stage pixel: a file with more pixels than
-    // that screen shows at its natural size comes at the shown size, its natural size kept.
+    // that screen shows at its natural size (or at `shown`) comes at the shown size, whole pixels
+    // covering it, its natural size kept.
     static std::shared_ptr<Image> decodeFor(const std::string& path, int density, double scale,
-                                            std::string& error, bool* refused = nullptr);
+                                            std::string& error, bool* refused = nullptr,
+                                            const ShownSize& shown = nullptr);
 
   private:
     std::shared_ptr<Image> image_;

@@ -111,8 +111,21 @@ void ObjectBox::loadBitmap() {
                                   Model::track("Image not found: " + img);
                                   dispatchEvent(FAILED);
                               }));
-    loader_->load(img);
+    // Decoded at the size the box gives it: a word picture of 720 pixels shown in a box of 80
+    // holds 140 pixels a side instead of its file's.
+    loader_->load(img, false, [w = ww, h = hh, keep = scaling](double naturalW, double naturalH) {
+        return fittedSize(naturalW, naturalH, w, h, keep);
+    });
     addChild(imgLoader);
+}
+
+std::pair<double, double> ObjectBox::fittedSize(double naturalW, double naturalH, double width, double height,
+                                                bool keepRatio) {
+    if (!(width > 0 || height > 0) || !(naturalW > 0) || !(naturalH > 0)) return {naturalW, naturalH};
+    const double across = width > 0 ? width / naturalW : 1;
+    if (!keepRatio) return {naturalW * across, height > 0 ? height : 0};
+    const double scale = height > 0 && naturalH * across > height ? height / naturalH : across;
+    return {naturalW * scale, naturalH * scale};
 }
 
 void ObjectBox::bitmapLoaded() {

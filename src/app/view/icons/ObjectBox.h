@@ -89,6 +89,10 @@ class ObjectBox : public rt::Clip {
     static std::string fontFor(const std::string& fontType);
     // True for a picture name that is an SVG drawing.
     static bool isDrawing(const std::string& name);
+    // The size a picture of natural size `naturalW` x `naturalH` is given in a box of `width` x
+    // `height` (0: none on that side), its ratio kept or not, as sizePicture gives it.
+    static std::pair<double, double> fittedSize(double naturalW, double naturalH, double width, double height,
+                                                bool keepRatio);
 
   private:
     void loadBitmap();
