@@ -913,11 +913,10 @@ TEST_F(AlphabetsViewTest, LetterSlidesHoldPicturesOnlyAroundTheCurrentOne) {
     LetterScreen s(LetterScreen::Kind::phone, "data.xml", pictureLetters());
     SlidePictures pictures(s);
     s.tap("grid_20");
-    // A long move: the destination and the slides the end of the ease passes slowly are asked
-    // for at its start; the ones flying by in between are not, nor the one past the destination
-    // that the move never shows: it is asked for once the move has ended.
-    for (int k : {18, 19, 20}) EXPECT_TRUE(pictures.slide(k)->holdsImage()) << k;
-    for (int k : {5, 10, 15, 21}) EXPECT_FALSE(pictures.slide(k)->holdsImage()) << k;
+    // A long move: the destination, its neighbours and the slides the end of the ease passes
+    // slowly are asked for at its start; the ones flying by in between are not.
+    for (int k : {18, 19, 20, 21}) EXPECT_TRUE(pictures.slide(k)->holdsImage()) << k;
+    for (int k : {5, 10, 15}) EXPECT_FALSE(pictures.slide(k)->holdsImage()) << k;
     pictures.followMove(20);
     EXPECT_EQ(pictures.shown(), (std::set<int>{19, 20, 21}));
     EXPECT_DOUBLE_EQ(s.centreOf("letter_20").x, 300) << "the destination's picture is centred";

@@ -36,10 +36,6 @@ constexpr double previewGap = 6;
 // A slide on screen this long during a move is one the eye follows: it gets its picture. Those
 // flying past in the fast part of a long move stay blank.
 constexpr double followMs = 60;
-// The neighbours' pictures are asked for this long after a move has ended, once its last frames
-// are drawn: decoded and scaled then, they would make those frames late. A move started before
-// asks at once for what it shows.
-constexpr double prefetchMs = 150;
 
 // Bytes of the UTF-8 character that starts `text`.
 std::size_t firstCharLength(const std::string& text) {
@@ -278,7 +274,6 @@ void AlphabetsView::tweenLetters() {
         tweens.killTweensOf(wordContainer.get());
     }
     tweens.killTweensOf(letterContainer.get());
-    cancelTimer(prefetchTimer_);
     const double toX = -strip_.letter() * Device::Width;
     loadPicturesForMove(letterContainer->x(), toX);
     tweens.to(letterContainer, slideSeconds, {.x = toX}, rt::Ease::standard,
@@ -310,16 +305,17 @@ void AlphabetsView::loadPicturesForMove(double fromX, double toX) {
     }
     const auto destination = static_cast<std::size_t>(std::max(0.0, -toX / W + 0.5));
     for (std::size_t k = 0; k < n; ++k) {
-        const bool shown = k == destination || shownMs[k] >= followMs;
+        // The destination's neighbours too, for the next move: their pictures are decoded while
+        // this one runs, and come in frames that only move pictures along.
+        const bool near = k + 1 >= destination && k <= destination + 1;
+        const bool shown = near || shownMs[k] >= followMs;
         if (shown || !onScreen(fromX, k)) holdPicture(k, shown);
     }
 }
 
-void AlphabetsView::keepPicturesNear(std::size_t current, bool fetch) {
-    for (std::size_t k = 0; k < letterSlides_.size(); ++k) {
-        const bool wanted = SlideStrip::keepsPicture(k, current);
-        if (!wanted || fetch) holdPicture(k, wanted);
-    }
+void AlphabetsView::keepPicturesNear(std::size_t current) {
+    for (std::size_t k = 0; k < letterSlides_.size(); ++k)
+        holdPicture(k, SlideStrip::keepsPicture(k, current));
 }
 
 void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
@@ -337,9 +333,7 @@ void AlphabetsView::holdPicture(std::size_t k, bool wanted) {
 
 void AlphabetsView::onLettersTweenFinish() {
     const auto current = static_cast<std::size_t>(strip_.letter());
-    keepPicturesNear(current, false);
-    cancelTimer(prefetchTimer_);
-    prefetchTimer_ = after(prefetchMs, [this, current] { keepPicturesNear(current, true); });
+    keepPicturesNear(current);
     addCurrentDisplayLetterBox();
     addWords();
     wordContainer->addEventListener(rt::Event::MOUSE_DOWN, guard([this](rt::Event& e) { startWordSwap(e); }));

@@ -107,12 +107,9 @@ class AlphabetsView : public Screen {
     void onUpcomingTap();
     // Letter slides hold their pictures only near the current one (their pixels are the bulk of
     // the screen's memory): a move loads what it will show long enough to be seen, its end lets
-    // go of all but the current slide and its neighbours, whose pictures are asked for once the
-    // move's last frames are drawn.
+    // go of all but the current slide and its neighbours.
     void loadPicturesForMove(double fromX, double toX);
-    // Lets go of the pictures of slides away from `current`; with `fetch`, also asks for the
-    // pictures of it and its neighbours.
-    void keepPicturesNear(std::size_t current, bool fetch);
+    void keepPicturesNear(std::size_t current);
     void askForWordPictures();
     void holdPicture(std::size_t k, bool wanted);
     void listenOnStage(const char* type, rt::ListenerId& id, void (AlphabetsView::*handler)(rt::Event&));
@@ -129,6 +126,5 @@ class AlphabetsView : public Screen {
     rt::ListenerId keyListener_ = 0;
     SlideStrip strip_;
     unsigned swipesSeen_ = 0;
-    rt::TimerId prefetchTimer_ = 0;
     bool wordPicturesAsked_ = false;
 };
