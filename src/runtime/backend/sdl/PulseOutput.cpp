@@ -228,7 +228,12 @@ double PulseOutput::poll() {
     pa_threaded_mainloop_lock(loop_);
     std::int64_t played = 0;
     double ms = -1;
-    if (updateTiming() && playedFrame(played)) {
+    // A recent report (the writes ask for one every second or so) is read on by its age: a fresh
+    // one costs a round trip, two wake-ups of the stream's thread and one of the caller's, and a
+    // sound's end is waited for this way several times.
+    const pa_timing_info* info = pa_stream_get_timing_info(stream_);
+    const bool recent = info && !corked_ && pa_timeval_age(&info->timestamp) < pa_usec_t(reportAgeMs * 1000);
+    if ((recent || updateTiming()) && playedFrame(played)) {
         mixer_.setPlayed(played);
         const std::int64_t next = mixer_.nextEnd();
         if (next >= 0) ms = 1000.0 * static_cast<double>(next - mixer_.played()) / rate_;

@@ -25,6 +25,8 @@ class PulseOutput : public AudioOutput {
     static constexpr double queueMs = 512;
     // How far past the frame being heard a refresh begins: time for the server to take the write.
     static constexpr double leadMs = 10;
+    // How old the server's last report may be for poll() to reckon from it.
+    static constexpr double reportAgeMs = 1500;
 
     // Null, with `error`, when no server answers. The mixer is asked to keep its history.
     static std::unique_ptr<PulseOutput> open(Mixer& mixer, int rate, std::string& error);
