@@ -47,6 +47,16 @@ TEST(TextField, AutoSizeLeftFitsTheBoxToTheTextFromItsLeftEdge) {
     EXPECT_DOUBLE_EQ(f->x(), 50);
     f->setScaleX(2);
     EXPECT_DOUBLE_EQ(f->width(), 2 * (f->textWidth() + 16));
+    // Set up by several setters before anyone looks, it fits the text as they left it.
+    f->setText("Hi");
+    f->setSize(60);
+    f->setFont("CeesHand");
+    EXPECT_DOUBLE_EQ(f->width(), 2 * (f->textWidth() + 16));
+    // No longer following, it keeps the box of the text it followed last.
+    f->setText("Hi there");
+    f->setAutoSize(rt::AutoSize::none);
+    f->setText("x");
+    EXPECT_DOUBLE_EQ(f->width(), 2 * (field("Hi there", 60, "CeesHand")->textWidth() + 16));
 }
 
 TEST(TextField, MultilineWrapsAtTheBoxWidth) {

@@ -106,9 +106,11 @@ void TextField::setBold(bool b) {
     if (assign(*this, bold_, b)) relayout();
 }
 void TextField::setAutoSize(AutoSize a) {
+    settleBox();  // as the text was while it followed
     if (assign(*this, autoSize_, a)) relayout();
 }
 void TextField::setMultiline(bool m) {
+    settleBox();
     if (assign(*this, multiline_, m)) relayout();
 }
 void TextField::setType(TextFieldType t) {
@@ -147,10 +149,18 @@ double TextField::textHeight() const {
 void TextField::relayout() {
     textW_ = textH_ = -1;
     if (autoSize_ == AutoSize::none) return;
+    // The box follows the text when it is next asked for: a field is set up by several setters in
+    // a row (text, font, size, ...), and measuring after each shaped the text again every time.
+    boxPending_ = true;
+    changed();
+}
+
+void TextField::settleBox() const {
+    if (!boxPending_) return;
+    boxPending_ = false;
     // The box grows from its left edge; a wrapping field keeps its width and follows in height.
     if (!multiline_) boxW_ = textWidth() + 2 * gutter + leftMargin_ + rightMargin_;
     boxH_ = textHeight() + 2 * gutter;
-    changed();
 }
 
 double TextField::width() const {
@@ -161,15 +171,18 @@ double TextField::height() const {
 }
 
 void TextField::setWidth(double w) {
+    settleBox();
     if (!assign(*this, boxW_, std::max(0.0, w))) return;
     if (multiline_) relayout();
 }
 
 void TextField::setHeight(double h) {
+    settleBox();
     assign(*this, boxH_, std::max(0.0, h));
 }
 
 Rect TextField::contentBounds() const {
+    settleBox();
     if (byInk_) return inkBounds();
     return {0, 0, boxW_, boxH_};
 }
@@ -215,6 +228,7 @@ Rect TextField::inkBounds() const {
     if (ink.x1 < ink.x0) return {};
     const double k = size_ / px;
     // Where the renderer puts the line in the box.
+    settleBox();
     const double avail = boxW_ - 2 * gutter - leftMargin_ - rightMargin_;
     double x = gutter + leftMargin_;
     if (align_ == Align::center) x += (avail - textWidth()) / 2;

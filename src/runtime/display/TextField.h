@@ -104,7 +104,10 @@ class TextField final : public DisplayObject, public TextSource {
     TextFieldType type_ = TextFieldType::dynamic;
     int maxChars_ = 0;
     bool byInk_ = false;
-    double boxW_ = 100, boxH_ = 100;
+    mutable double boxW_ = 100, boxH_ = 100;
+    mutable bool boxPending_ = false;  // the box is to follow the text
+    // Sizes the box to the text, if it is to follow it.
+    void settleBox() const;
     mutable double textW_ = -1, textH_ = -1;  // measured lazily
     mutable std::string display_;
     mutable bool displayValid_ = false;
