@@ -10,7 +10,8 @@
 #                                           .. 5 "Trace Letters")
 #   stroke X1 Y1 X2 Y2 SECONDS              a press at one stage point, moved to the other, released
 #   open_slides                             menu -> "Learn Letters" -> the first letter's slide
-#   wakeups                                 the app's context switches so far, every thread's
+#   wakeups [voluntary|nonvoluntary]        the app's context switches so far, every thread's (both
+#                                           kinds, or the one named: sleeps, or preemptions)
 
 work=$(mktemp -d)
 screen=${SCREEN:-720x1280}
@@ -115,5 +116,6 @@ open_slides() {
 }
 
 wakeups() {
-    cat /proc/"$apid"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ {s += $2} END {print s}'
+    local kind=${1:-(non)?voluntary}
+    cat /proc/"$apid"/task/*/status 2>/dev/null | awk -v k="^${kind}_ctxt_switches" '$0 ~ k {s += $2} END {print s}'
 }

@@ -5,7 +5,9 @@
 # balloon game tapped once a second; through SDL's disk driver and through a PulseAudio daemon
 # (AUDIOS picks). Prints "AUDIO menu_music wakeups_per_s=N cpu_pct=C", "AUDIO menu_music_off ...",
 # "AUDIO no_sound ..." and "AUDIO game ...", each followed by the threads that woke; on the daemon
-# the menu with music and the game also give the goal they are held to ("goal_below=G"), and
+# each figure is split into the threads' sleeps and their preemptions ("slept=S preempted=P": the
+# second grows with whatever else runs on the same cores), the menu with music and the game also
+# give the goal they are held to ("goal_below=G"), and
 # "pulse tap_to_first_sample_ms=M (p90=P, max=X)" follows: from a play call over music to its first
 # sample heard, by the server's report (BM_TapToHeardOnSoundServer of BENCH).
 # Usage: bench/wakeups.sh [APP] [BENCH] (defaults build/bench/abcplay and
@@ -34,12 +36,14 @@ threads() {
 ticks() { awk '{print $14 + $15}' "/proc/$apid/stat"; }
 # measure NAME [GOAL]: GOAL, the wake-ups a second it must stay below through the sound server.
 measure() {
-    local name=$1 goal=${2:-} a b ta tb
-    a=$(wakeups); ta=$(ticks); threads >"$work/a"
+    local name=$1 goal=${2:-} a b va vb ta tb
+    a=$(wakeups); va=$(wakeups voluntary); ta=$(ticks); threads >"$work/a"
     sleep "$seconds"
-    b=$(wakeups); tb=$(ticks); threads >"$work/b"
+    b=$(wakeups); vb=$(wakeups voluntary); tb=$(ticks); threads >"$work/b"
     [[ -n $goal && $audio == pulse ]] && goal=" goal_below=$goal" || goal=
-    echo "$audio $name wakeups_per_s=$(((b - a) / seconds))$goal cpu_pct=$(awk -v t="$((tb - ta))" \
+    local slept=$(((vb - va) / seconds))
+    echo "$audio $name wakeups_per_s=$(((b - a) / seconds)) slept=$slept preempted=$(((b - a) / seconds - slept))$goal" \
+        "cpu_pct=$(awk -v t="$((tb - ta))" \
         -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}')"
     # Threads that lived through the whole time; those that came or went are left out.
     join "$work/a" "$work/b" | awk -v s="$seconds" '$5 > $3 {printf "  %s (%s) %.1f/s\n", $2, $1, ($5 - $3) / s}'
