@@ -12,7 +12,8 @@
 # own), the pictures' pixels and uploaded copies (SDL's software renderer keeps textures in
 # memory), the drawings' rasters among those, the ones the frame drew, the composed still layers.
 # Then the three steps of the cycle where the resident set rose highest, with that height (sampled
-# every 0.1 s; a step runs from its tap to the next step's), to tell what a peak comes from.
+# every 0.1 s with its highest mark; a step runs from its tap to the next step's), to tell what a
+# peak comes from.
 # SHOTS=DIR keeps a screenshot of each screen of the
 # first cycle there (needs ImageMagick's import), to see that the taps land where they should.
 # Usage: bench/window_memory.sh [APP] (default build/bench/abcplay). Needs Xvfb, xdotool.
@@ -31,15 +32,17 @@ real_window_start "$app" ABCPLAY_FRAME_LOG="$work/frames"
 size=${ww}x${wh}
 
 status() { awk -v k="$1" '$1 == k":" {print $2}' "/proc/$apid/status"; }
-# The resident set every 0.1 s and the steps taken, both timed, to place the peaks.
+# The resident set and its highest mark every 0.1 s and the steps taken, all timed, to place the
+# peaks (a rise of the mark between two samples counts for the step then, however short).
 while [[ -r /proc/$apid/status ]]; do
-    echo "$(date +%s.%N) $(status VmRSS)"
+    echo "$(date +%s.%N) $(status VmRSS) $(status VmHWM)"
     sleep 0.1
 done >"$work/rss" 2>/dev/null &
 at() { echo "$(date +%s.%N) $cycle $1" >>"$work/steps"; }
 highest() {
     awk -v c="$1" 'NR == FNR { if ($2 == c) { t[++n] = $1; s[n] = $3 } next }
-        n && $1 >= t[1] { while (i < n && $1 >= t[i + 1]) i++; if ($2 > m[s[i]]) m[s[i]] = $2 }
+        { v = $3 > mark ? $3 : $2; mark = $3 }
+        n && $1 >= t[1] { while (i < n && $1 >= t[i + 1]) i++; if (v > m[s[i]]) m[s[i]] = v }
         END { for (k in m) print m[k], k }' "$work/steps" "$work/rss" |
         sort -rn | head -3 | awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $2, $1} END {print ""}'
 }
