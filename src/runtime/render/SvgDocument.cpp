@@ -20,12 +20,15 @@ std::atomic<std::uint64_t> nextId{1};
 
 // cairo's ARGB32 is premultiplied, native-endian; SDL wants straight alpha, so divide the colour
 // back out, or semi-transparent edges come out dark.
-void unpremultiply(const unsigned char* src, int srcStride, SDL_Surface* dst) {
-    for (int y = 0; y < dst->h; ++y) {
-        auto* in = reinterpret_cast<const std::uint32_t*>(src + y * srcStride);
-        auto* out = static_cast<std::uint8_t*>(dst->pixels) + y * dst->pitch;
-        for (int x = 0; x < dst->w; ++x, out += 4) {
-            std::uint32_t p = in[x];
+// Cairo's premultiplied native-endian ARGB to straight RGBA32, in place: each pixel is read
+// before its bytes are written.
+void unpremultiply(SDL_Surface* pixels) {
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) {
+            std::uint8_t* out = row + x * 4;
+            std::uint32_t p;
+            std::memcpy(&p, out, 4);
             std::uint32_t a = p >> 24;
             std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
             if (a != 0 && a != 255) {
@@ -151,9 +154,19 @@ std::shared_ptr<Image> SvgDocument::rasterize(int pixelWidth, int pixelHeight) c
     if (pixelWidth > limits::pictureSide || pixelHeight > limits::pictureSide ||
         std::int64_t{pixelWidth} * pixelHeight > limits::picturePixels)
         return nullptr;
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
+    // Drawn straight into the picture's own pixels (cleared, as SDL makes them) and converted
+    // there: a large drawing is never held twice while it is made.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (s->pitch != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixelWidth)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    cairo_surface_t* cs = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(s->pixels), CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, s->pitch);
     if (cairo_surface_status(cs) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(cs);
+        SDL_FreeSurface(s);
         return nullptr;
     }
     cairo_t* cr = cairo_create(cs);
@@ -169,15 +182,9 @@ std::shared_ptr<Image> SvgDocument::rasterize(int pixelWidth, int pixelHeight) c
     }
     cairo_destroy(cr);
     cairo_surface_flush(cs);
-
-    std::shared_ptr<Image> image;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s) {
-        unpremultiply(cairo_image_surface_get_data(cs), cairo_image_surface_get_stride(cs), s);
-        image = Image::fromSurface(s);
-    }
     cairo_surface_destroy(cs);
-    return image;
+    unpremultiply(s);
+    return Image::fromSurface(s);
 }
 
 }  // namespace rt
