@@ -447,6 +447,46 @@ TEST(SdlRenderer, RastersTheLastFrameDrewOutlastTheBudget) {
     EXPECT_EQ(target.r().rastersPending(), 0u) << "nothing drawn is asked for again";
 }
 
+// Within the budget, a raster none of the last 1800 frames drew goes (half a minute of drawing:
+// a screen left a while ago is drawn afresh if it comes back), and so does one whose drawing is
+// gone (another content pack's); one drawn all along stays.
+TEST(SdlRenderer, RastersUnseenForLongOrOfDrawingsGoneGo) {
+    TestRuntime t;
+    Target target(1.0);
+    auto drawing = [&](const char* fill) {
+        auto d = std::make_shared<rt::Drawing>();
+        d->loadSvg(
+            std::string(
+                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")") +
+            fill + R"("/></svg>)");
+        t.settle();
+        d->setWidth(100);
+        d->setHeight(100);
+        return d;
+    };
+    const std::size_t one = 100 * 100 * 4;
+    auto kept = drawing("#ff0000"), left = drawing("#00ff00"), gone = drawing("#0000ff");
+    left->setX(200);
+    gone->setX(400);
+    rt::Container root;
+    for (auto* d : {&kept, &left, &gone}) root.addChild(*d);
+    target.frame(root);
+    t.settle();
+    target.frame(root);
+    ASSERT_EQ(target.r().rasterBytes(), 3 * one);
+
+    root.removeChild(left.get());
+    root.removeChild(gone.get());
+    gone.reset();
+    target.frame(root);
+    EXPECT_EQ(target.r().rasterBytes(), 2 * one) << "the drawing gone takes its raster with it";
+    for (int i = 0; i < 1790; ++i) target.frame(root);
+    EXPECT_EQ(target.r().rasterBytes(), 2 * one) << "1791 frames unseen: kept for a return";
+    for (int i = 0; i < 20; ++i) target.frame(root);
+    EXPECT_EQ(target.r().rasterBytes(), one) << "1811 frames unseen: gone; the one drawn all along stays";
+    EXPECT_EQ(target.at(50, 50), 0xff0000u);
+}
+
 TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
     const std::size_t mb = std::size_t{1} << 20;
     const struct {
@@ -454,8 +494,8 @@ TEST(SdlRenderer, TheRasterBudgetFollowsTheScreenUnlessGiven) {
         std::size_t budget;
     } cases[] = {
         {0.5, 16 * mb},                         // a tiny target still keeps a useful cache
-        {2, std::size_t(1200) * 2000 * 4 * 4},  // four screenfuls
-        {4, 128 * mb},                          // a huge one is capped
+        {2, std::size_t(1200) * 2000 * 4 * 3},  // three screenfuls
+        {4.4, 128 * mb},                        // a huge one is capped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);

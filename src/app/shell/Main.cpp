@@ -30,6 +30,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/Runtime.h"
 #include "runtime/audio/Sound.h"
+#include "runtime/display/Drawing.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
@@ -114,6 +115,8 @@ void Main::changePack(const std::string& key) {
         if (main->musicPlayer_) main->musicPlayer_->stopSound();
         main->removeChildren();
         shell.reset();
+        // The old pack's artwork goes with the old shell, and the renderer's rasters of it.
+        rt::Drawing::forgetLibrary();
         Model::setContent(nullptr);
         rt::Runtime::get().application().setAppDir(dir);
         root->addChildAt(createApp(), at);

@@ -33,9 +33,20 @@ void Drawing::loadSvg(std::string svgText) {
     if (Services::current()) Services::current()->workers().submit(std::move(job));
 }
 
-std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
-    // Parsed documents by path; a failed path stays cached as empty so it is reported once.
+namespace {
+// Parsed documents by path; a failed path stays cached as empty so it is reported once.
+std::map<std::string, std::shared_ptr<SvgDocument>>& libraryDocuments() {
     static std::map<std::string, std::shared_ptr<SvgDocument>> parsed;
+    return parsed;
+}
+}  // namespace
+
+void Drawing::forgetLibrary() {
+    libraryDocuments().clear();
+}
+
+std::shared_ptr<Drawing> Drawing::fromLibrary(const std::string& relativePath) {
+    auto& parsed = libraryDocuments();
     auto drawing = std::make_shared<Drawing>();
     std::string why;
     auto path = resolveAppPath(relativePath, &why);

@@ -23,6 +23,9 @@ class Drawing : public DisplayObject {
     // "Assets/Library/Star.svg"), parsed at once and only once per run; laid out on return. A
     // missing or broken file is logged and gives an empty drawing.
     static std::shared_ptr<Drawing> fromLibrary(const std::string& relativePath);
+    // Forgets the library artwork parsed so far (the app moves to another content pack): drawings
+    // that show some keep it, and it goes with them, rasters and all.
+    static void forgetLibrary();
 
     bool laidOut() const { return laidOut_; }
     double intrinsicWidth() const { return intrinsicW_; }

@@ -24,7 +24,11 @@ namespace rt {
 
 namespace {
 constexpr int maxRasterSide = 4096;
-constexpr std::size_t rasterScreens = 4;
+constexpr std::size_t rasterScreens = 3;
+// A raster none of this many frames drew goes, whatever the budget (half a minute of drawing at
+// the display's rate, longer on a still screen): the screens a child left a while ago are drawn
+// afresh if they come back.
+constexpr std::uint64_t rasterUnseenFrames = 1800;
 
 Color multiply(Color c, Color tint) {
     auto ch = [](Color v, int shift) { return (v >> shift) & 0xff; };
@@ -97,6 +101,7 @@ struct SdlRenderer::Rasters {
         int w, h;
         std::shared_ptr<Image> image;
         std::uint64_t used;
+        std::uint64_t seenFrame = 0;  // the last frame that drew it
     };
     std::vector<Entry> entries;
     std::unordered_set<std::uint64_t> pending;
@@ -105,6 +110,7 @@ struct SdlRenderer::Rasters {
     bool budgetGiven = false;  // else sized from the target's pixels
     std::uint64_t useClock = 0;
     std::uint64_t frameStart = 0;  // the clock when the frame began
+    std::uint64_t frame = 0;       // the frame being drawn
 
     // A raster of about the wanted size, else the nearest one of the document (or nullptr).
     Entry* find(std::uint64_t doc, int w, int h, bool& exact) {
@@ -117,7 +123,7 @@ struct SdlRenderer::Rasters {
         }
         exact = best && std::abs(best->w - w) <= std::max(1, w / 50) &&
                 std::abs(best->h - h) <= std::max(1, h / 50);
-        if (best) best->used = ++useClock;
+        if (best) best->used = ++useClock, best->seenFrame = frame;
         return best;
     }
 
@@ -136,7 +142,7 @@ struct SdlRenderer::Rasters {
             return drop;
         });
         bytes += image->byteSize();
-        entries.push_back({doc->id(), doc, w, h, std::move(image), ++useClock});
+        entries.push_back({doc->id(), doc, w, h, std::move(image), ++useClock, frame});
         trim();
     }
 
@@ -144,6 +150,12 @@ struct SdlRenderer::Rasters {
     // for again at once, and a screen whose drawings outgrow the budget would rasterize them over
     // and over. Those stay over the budget until a frame passes without them.
     void trim() {
+        std::erase_if(entries, [this](const Entry& e) {
+            const bool drop =
+                e.alive.expired() || (e.used <= frameStart && frame > e.seenFrame + rasterUnseenFrames);
+            if (drop) bytes -= e.image->byteSize();
+            return drop;
+        });
         while (bytes > budget) {
             auto oldest = std::min_element(entries.begin(), entries.end(),
                                            [](const Entry& a, const Entry& b) { return a.used < b.used; });
@@ -556,11 +568,13 @@ void SdlRenderer::clear(Color color) {
     layers_->sweep();
     turns_->sweep();
     texts_->sweep();
+    ++rasters_->frame;
     rasters_->trim();
     rasters_->frameStart = rasters_->useClock;
     if (!rasters_->budgetGiven) {
-        // Four screenfuls of rasters, twice what the busiest screen draws at once: the rest keeps
-        // pictures of screens gone for a return, and every screenful is memory a window keeps.
+        // Three screenfuls of rasters, half again what the busiest screen draws at once: the rest
+        // keeps pictures of screens gone for a return, and every screenful is memory a window
+        // keeps (a grown-up check over the info panel at 1059x1766 rose past 100 MB with four).
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
             rasters_->budget = std::clamp<std::size_t>(std::size_t(w) * h * 4 * rasterScreens,

@@ -32,8 +32,9 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     double scale() const { return scale_; }
     void setScale(double scale) { scale_ = scale; }
-    // Upper bound for cached drawing rasters, in bytes; unless given, four times the target's
-    // pixels (at least 16 MB, at most 128 MB). Rasters the last frame drew are kept over it.
+    // Upper bound for cached drawing rasters, in bytes; unless given, three times the target's
+    // pixels (at least 16 MB, at most 128 MB). Rasters the last frame drew are kept over it;
+    // within it, those none of the last 1800 frames drew go.
     void setRasterBudget(std::size_t bytes);
     std::size_t rasterBudget() const;
     std::size_t rasterBytes() const;
