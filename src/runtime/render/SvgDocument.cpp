@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/core/Limits.h"
 #include "runtime/render/Image.h"
@@ -16,6 +18,37 @@
 namespace rt {
 
 namespace {
+
+// Pixels of the drawings being rasterized on the workers, kept under about a screenful at
+// 1059x1766 (one larger goes alone): librsvg draws a group with a filter or an opacity through a
+// surface as large as the picture, so four large drawings at once (a dialog's veil and panel over
+// a screen opening) held several screenfuls more for a moment.
+class RasterGate {
+  public:
+    explicit RasterGate(std::int64_t pixels) {
+        std::unique_lock lock(mutex_);
+        // One alone always passes, however large.
+        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + pixels <= budget; });
+        inFlight_ += pixels;
+        pixels_ = pixels;
+    }
+    ~RasterGate() {
+        {
+            std::lock_guard lock(mutex_);
+            inFlight_ -= pixels_;
+        }
+        freed_.notify_all();
+    }
+    RasterGate(const RasterGate&) = delete;
+    RasterGate& operator=(const RasterGate&) = delete;
+
+  private:
+    static constexpr std::int64_t budget = std::int64_t{2} << 20;
+    static inline std::mutex mutex_;
+    static inline std::condition_variable freed_;
+    static inline std::int64_t inFlight_ = 0;
+    std::int64_t pixels_ = 0;
+};
 std::atomic<std::uint64_t> nextId{1};
 
 // cairo's ARGB32 is premultiplied, native-endian; SDL wants straight alpha, so divide the colour
@@ -154,6 +187,7 @@ std::shared_ptr<Image> SvgDocument::rasterize(int pixelWidth, int pixelHeight) c
     if (pixelWidth > limits::pictureSide || pixelHeight > limits::pictureSide ||
         std::int64_t{pixelWidth} * pixelHeight > limits::picturePixels)
         return nullptr;
+    RasterGate gate(std::int64_t{pixelWidth} * pixelHeight);
     // Drawn straight into the picture's own pixels (cleared, as SDL makes them) and converted
     // there: a large drawing is never held twice while it is made.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
