@@ -406,24 +406,30 @@ TEST(SdlRenderer, AStillLayerNoLongerDrawnLetsItsPictureGo) {
     EXPECT_EQ(target.r().cachedLayers(), 0u);
 }
 
+namespace {
+
+// A drawing of one colour, 100 px square, its document loaded.
+std::shared_ptr<rt::Drawing> solidDrawing(TestRuntime& t, const char* fill) {
+    auto d = std::make_shared<rt::Drawing>();
+    d->loadSvg(
+        std::string(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")") +
+        fill + R"("/></svg>)");
+    t.settle();
+    d->setWidth(100);
+    d->setHeight(100);
+    return d;
+}
+
+}  // namespace
+
 // Over budget, a raster the last frame drew stays (dropping it would only have it made again at
 // once, frame after frame); one no longer drawn goes.
 TEST(SdlRenderer, RastersTheLastFrameDrewOutlastTheBudget) {
     TestRuntime t;
     Target target(1.0);
     target.r().setRasterBudget(1);
-    auto solidDrawing = [&](const char* fill) {
-        auto d = std::make_shared<rt::Drawing>();
-        d->loadSvg(
-            std::string(
-                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")") +
-            fill + R"("/></svg>)");
-        t.settle();
-        d->setWidth(100);
-        d->setHeight(100);
-        return d;
-    };
-    auto a = solidDrawing("#ff0000"), b = solidDrawing("#00ff00"), c = solidDrawing("#0000ff");
+    auto a = solidDrawing(t, "#ff0000"), b = solidDrawing(t, "#00ff00"), c = solidDrawing(t, "#0000ff");
     b->setX(200);
     c->setX(400);
     rt::Container root;
@@ -453,19 +459,9 @@ TEST(SdlRenderer, RastersTheLastFrameDrewOutlastTheBudget) {
 TEST(SdlRenderer, RastersUnseenForLongOrOfDrawingsGoneGo) {
     TestRuntime t;
     Target target(1.0);
-    auto drawing = [&](const char* fill) {
-        auto d = std::make_shared<rt::Drawing>();
-        d->loadSvg(
-            std::string(
-                R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill=")") +
-            fill + R"("/></svg>)");
-        t.settle();
-        d->setWidth(100);
-        d->setHeight(100);
-        return d;
-    };
     const std::size_t one = 100 * 100 * 4;
-    auto kept = drawing("#ff0000"), left = drawing("#00ff00"), gone = drawing("#0000ff");
+    auto kept = solidDrawing(t, "#ff0000"), left = solidDrawing(t, "#00ff00"),
+         gone = solidDrawing(t, "#0000ff");
     left->setX(200);
     gone->setX(400);
     rt::Container root;
