@@ -284,7 +284,8 @@ void Main::keepTitleClearOfEntries() {
     const rt::Rect title = titleBox_->getBounds(this);
     const double floor = menuBoxes_.back()->y() - gap;
     if (title.h <= 0 || title.y + title.h <= floor) return;
-    const double ceiling = logo_ ? logo_->getBounds(this).y + logo_->getBounds(this).h + gap : gap;
+    const rt::Rect logo = logo_ ? logo_->getBounds(this) : rt::Rect{};
+    const double ceiling = logo.y + logo.h + gap;
     const double room = floor - ceiling;
     if (room <= 0) return;
     const double scale = std::min(1.0, room / title.h);
