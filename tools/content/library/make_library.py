@@ -7,6 +7,7 @@ draws its own pieces (activities/<name>/library.py), in the order of activities/
 Usage (from tools/content): python3 -m library.make_library"""
 
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -30,6 +31,32 @@ def draw_all():
             sys.exit(f"library: activities/{name}/library.py is not among make_library.py's DRAWERS")
 
 
+# A lone shape's opacity and its paint's opacity look the same when it has one paint, but the
+# renderer draws an element with an opacity through a surface of the whole drawing's size: at full
+# screen, the dialog's veil alone cost a screenful of pixels more while it was drawn.
+LONE_SHAPE = re.compile(r'<(rect|circle|ellipse|path|polygon|polyline|line)\b([^>]*)/>')
+
+
+def paint_opacity(doc):
+    def one(m):
+        attrs = m.group(2)
+        if ' opacity="' not in attrs or "-opacity=" in attrs:
+            return m.group(0)
+        fill = re.search(r' fill="([^"]*)"', attrs)
+        stroke = re.search(r' stroke="([^"]*)"', attrs)
+        filled = fill is not None and fill.group(1) != "none"
+        stroked = stroke is not None and stroke.group(1) != "none"
+        # Only paints set on the shape itself: one inherited from a group is not seen here.
+        if filled and stroke is None:
+            paint = "fill"
+        elif stroked and fill is not None and not filled:
+            paint = "stroke"
+        else:
+            return m.group(0)
+        return f"<{m.group(1)}{attrs.replace(' opacity=', f' {paint}-opacity=', 1)}/>"
+    return LONE_SHAPE.sub(one, doc)
+
+
 def write_all():
     draw_all()
 
@@ -40,7 +67,7 @@ def write_all():
             os.remove(os.path.join(OUT, f))
     problems = []
     for clip, name, w, h, body, _ in PIECES:
-        doc = svg_doc(w, h, body)
+        doc = paint_opacity(svg_doc(w, h, body))
         try:
             ET.fromstring(doc)
         except ET.ParseError as e:
