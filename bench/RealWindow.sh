@@ -27,13 +27,15 @@ start_display() {
     for tool in Xvfb xdotool; do
         command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install xvfb xdotool)" >&2; exit 2; }
     done
-    display=
-    for n in $(seq 90 140); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=:$n; break; }
-    done
-    [[ -n $display ]] || { echo "no free X display" >&2; exit 2; }
-    Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+    # The server takes a free display itself and writes its number: benchmarks started together
+    # that each looked for a free number found the same one, and all their apps went to the one
+    # server that started (each script then tapped the first app's window only).
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xpid=$!
+    for _ in $(seq 100); do grep -q . "$work/display" && break; sleep 0.1; done
+    n=$(head -1 "$work/display")
+    [[ -n $n ]] || { echo "Xvfb did not start" >&2; exit 2; }
+    display=:$n
     export DISPLAY=$display
     for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 }
