@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -186,6 +187,11 @@ SdlBackend::SdlBackend(const AppDescription& app, const Options& options)
         return;
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // X already sends a pressed button's motion and release to its window wherever the pointer
+    // goes; SDL's capture of the mouse on each press adds a grab and two round trips to the
+    // server (an ungrab and one more at the release): five wake-ups a tap.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_DEFAULT);
     wakeEvent_ = SDL_RegisterEvents(1);
     appDir_ = options.appDir.empty() ? defaultAppDir() : options.appDir;
     contentDir_ = ownContentDir();
