@@ -453,6 +453,37 @@ TEST(SdlRenderer, RastersTheLastFrameDrewOutlastTheBudget) {
     EXPECT_EQ(target.r().rastersPending(), 0u) << "nothing drawn is asked for again";
 }
 
+// A raster on its way counts against the budget: those of drawings no longer drawn go when it is
+// asked for, so the cache never holds them and it at once.
+TEST(SdlRenderer, ARasterOnItsWayMakesRoomBeforeItComes) {
+    TestRuntime t;
+    Target target(1.0);
+    const std::size_t one = 100 * 100 * 4;
+    target.r().setRasterBudget(2 * one);
+    auto left = solidDrawing(t, "#ff0000"), stays = solidDrawing(t, "#00ff00"),
+         next = solidDrawing(t, "#0000ff");
+    stays->setX(200);
+    next->setX(400);
+    rt::Container root;
+    root.addChild(left);
+    root.addChild(stays);
+    target.frame(root);
+    t.settle();
+    target.frame(root);
+    ASSERT_EQ(target.r().rasterBytes(), 2 * one);
+
+    root.removeChild(left.get());
+    root.addChild(next);
+    target.frame(root);  // asks for the new one
+    EXPECT_EQ(target.r().rastersPending(), 1u);
+    EXPECT_EQ(target.r().rasterBytes(), one) << "the one no longer drawn made room at the asking";
+    t.settle();
+    target.frame(root);
+    EXPECT_EQ(target.r().rasterBytes(), 2 * one);
+    EXPECT_EQ(target.at(250, 50), 0x00ff00u);
+    EXPECT_EQ(target.at(450, 50), 0x0000ffu);
+}
+
 // Within the budget, a raster none of the last 1800 frames drew goes (half a minute of drawing:
 // a screen left a while ago is drawn afresh if it comes back), and so does one whose drawing is
 // gone (another content pack's); one drawn all along stays.

@@ -106,6 +106,7 @@ struct SdlRenderer::Rasters {
     std::vector<Entry> entries;
     std::unordered_set<std::uint64_t> pending;
     std::size_t bytes = 0;
+    std::size_t pendingBytes = 0;  // of the rasters on the way: room is made before they come
     std::size_t budget = std::size_t{128} << 20;
     bool budgetGiven = false;  // else sized from the target's pixels
     std::uint64_t useClock = 0;
@@ -156,7 +157,7 @@ struct SdlRenderer::Rasters {
             if (drop) bytes -= e.image->byteSize();
             return drop;
         });
-        while (bytes > budget) {
+        while (bytes + pendingBytes > budget) {
             auto oldest = std::min_element(entries.begin(), entries.end(),
                                            [](const Entry& a, const Entry& b) { return a.used < b.used; });
             if (oldest == entries.end() || oldest->used > frameStart) break;
@@ -1054,13 +1055,19 @@ void SdlRenderer::drawDrawing(const Matrix& matrix, const std::shared_ptr<SvgDoc
             // One raster per document on the way at a time; a size that keeps changing (a tween)
             // is caught up with when the previous one arrives.
             rasters_->pending.insert(doc->id());
+            // Rasters of screens gone make room now, not once this one has come: a screenful
+            // more at the moment a full-screen drawing arrived.
+            const std::size_t reserved = std::size_t(w) * std::size_t(h) * 4;
+            rasters_->pendingBytes += reserved;
+            rasters_->trim();
             std::weak_ptr<Rasters> cache = rasters_;
-            services->workers().submit([doc, w, h, cache](const Poster& poster) {
+            services->workers().submit([doc, w, h, reserved, cache](const Poster& poster) {
                 auto image = doc->rasterize(w, h);
-                poster.post([doc, w, h, cache, image]() mutable {
+                poster.post([doc, w, h, reserved, cache, image]() mutable {
                     auto rasters = cache.lock();
                     if (!rasters) return;
                     rasters->pending.erase(doc->id());
+                    rasters->pendingBytes -= reserved;
                     if (image) rasters->insert(doc, w, h, std::move(image));
                     if (auto* s = Services::current()) s->redraw();
                 });
