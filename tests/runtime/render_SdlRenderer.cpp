@@ -116,6 +116,42 @@ TEST(SdlRenderer, BitmapsTakeAlphaAndTint) {
     EXPECT_EQ(target.at(101, 50), 0xffffffu);
 }
 
+// Shown at its own size in software, a picture lives in its texture alone; its pixels come back
+// out of it, unchanged, for a copy at another size, for a reader, and before the renderer goes.
+TEST(SdlRenderer, APictureShownAtItsSizeKeepsItsPixelsInItsTexture) {
+    TestRuntime t;
+    SDL_Surface* halves = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+    SDL_FillRect(halves, &left, SDL_MapRGBA(halves->format, 255, 0, 0, 255));
+    SDL_FillRect(halves, &right, SDL_MapRGBA(halves->format, 0, 0, 255, 128));
+    auto image = rt::Image::fromSurface(halves);
+    auto b = std::make_shared<rt::Bitmap>(image);
+    auto target = std::make_unique<Target>(1.0);
+    const std::size_t before = rt::Image::pixelBytesHeld();
+    target->frame(*b);
+    EXPECT_FALSE(image->hasPixels());
+    EXPECT_EQ(before - rt::Image::pixelBytesHeld(), image->byteSize());
+    EXPECT_EQ(target->at(10, 10), 0xff0000u);
+
+    b->setScaleX(2);
+    b->setScaleY(2);
+    target->frame(*b);
+    EXPECT_EQ(target->at(20, 20), 0xff0000u) << "scaled from the pixels read back";
+    const rt::Color blended = target->at(60, 20);
+    EXPECT_NEAR(int(blended >> 16), 127, 3);
+    EXPECT_EQ(blended & 0xff, 255u);
+
+    b->setScaleX(1);
+    b->setScaleY(1);
+    target->frame(*b);
+    target.reset();  // its textures go: the pixels come out first
+    ASSERT_TRUE(image->hasPixels());
+    const auto* p = static_cast<const std::uint8_t*>(image->surface()->pixels);
+    EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{255, 0, 0, 255}));
+    p += 25 * 4;
+    EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{0, 0, 255, 128}));
+}
+
 TEST(SdlRenderer, DrawingsArriveAtTheirShownSize) {
     TestRuntime t;
     Target target(1.0);

@@ -46,6 +46,9 @@ void WorkerPool::run() {
             ++running_;
         }
         job(poster_);
+        // What the job holds goes before the pool counts it done: one waiting for the pool to
+        // be idle must not find a job's captures still alive.
+        job = nullptr;
         {
             std::lock_guard lock(mutex_);
             --running_;

@@ -116,7 +116,7 @@ SDL_Texture* Image::texture(SDL_Renderer* renderer) const {
     for (const Upload& u : uploads_) {
         if (u.renderer == renderer && u.width == 0) return u.texture;
     }
-    if (!surface_) return nullptr;
+    if (!surface_ && !readBack()) return nullptr;
     return upload(renderer, 0, 0);
 }
 
@@ -134,7 +134,7 @@ SDL_Texture* Image::textureAt(SDL_Renderer* renderer, int width, int height) con
         ++held;
         if (oldest == uploads_.end() || u->used < oldest->used) oldest = u;
     }
-    if (!surface_ || width < 1 || height < 1) return nullptr;
+    if (width < 1 || height < 1 || (!surface_ && !readBack())) return nullptr;
     if (held >= keptSizes) {
         destroy(*oldest);
         uploads_.erase(oldest);
@@ -337,7 +337,7 @@ SDL_Texture* Image::upload(SDL_Renderer* renderer, int width, int height) const 
         std::lock_guard lock(registryMutex);
         registry().insert(this);
     }
-    uploads_.push_back({renderer, t, width, height, ++uses_, std::move(coverage)});
+    uploads_.push_back({renderer, t, width, height, ++uses_, std::move(coverage), inPlace});
     textureBytes += width ? bytesOf(width, height) : byteSize();
     return t;
 }
@@ -355,6 +355,43 @@ bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
     return true;
 }
 
+bool Image::keepPixelsInTexture(SDL_Renderer* renderer) const {
+    if (!surface_ || !texture(renderer)) return false;
+    const bool kept = std::any_of(uploads_.begin(), uploads_.end(), [&](const Upload& u) {
+        return u.renderer == renderer && u.width == 0 && u.inMemory;
+    });
+    if (!kept) return false;
+    pixelBytes -= byteSize();
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    pixelsInTexture_ = true;
+    return true;
+}
+
+bool Image::readBack() const {
+    if (surface_) return true;
+    if (!pixelsInTexture_) return false;
+    const auto from = std::find_if(uploads_.begin(), uploads_.end(),
+                                   [](const Upload& u) { return u.width == 0 && u.inMemory; });
+    if (from == uploads_.end()) return false;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(from->texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_FreeSurface(out);
+        return false;
+    }
+    // ARGB8888 words back to RGBA32 ones: the same swap of red and blue.
+    CoverageBuilder none(0, 0);
+    toTargetOrder(static_cast<const std::uint8_t*>(pixels), pitch, static_cast<std::uint8_t*>(out->pixels),
+                  out->pitch, width_, height_, none);
+    SDL_UnlockTexture(from->texture);
+    surface_ = out;
+    pixelBytes += byteSize();
+    return true;
+}
+
 void Image::pixelsChanged() {
     dropTextures();
     opaque_ = -1;
@@ -368,6 +405,8 @@ void Image::releaseTextures(SDL_Renderer* renderer) {
         holders.assign(registry().begin(), registry().end());
     }
     for (const Image* image : holders) {
+        // Pixels kept in this renderer's texture come back out before it goes.
+        image->readBack();
         auto& ups = image->uploads_;
         std::erase_if(ups, [&](const Upload& u) {
             if (u.renderer != renderer) return false;

@@ -46,7 +46,11 @@ class Image : public std::enable_shared_from_this<Image> {
     void setNaturalSize(double width, double height);
     // Pixels per stage pixel (2 for an "@2x" file): the natural size is the pixel size over this.
     void setDensity(int density);
-    SDL_Surface* surface() const { return surface_; }
+    // (Read back first when kept in a texture.)
+    SDL_Surface* surface() const {
+        readBack();
+        return surface_;
+    }
     std::size_t byteSize() const { return static_cast<std::size_t>(width_) * height_ * 4; }
 
     // The texture for `renderer`, uploaded on first use (nullptr if the upload fails, or if the
@@ -55,6 +59,10 @@ class Image : public std::enable_shared_from_this<Image> {
     // For a picture that only `renderer` draws: uploads it, then frees the pixels in memory, a
     // second copy of the texture. False, keeping them, when the upload fails.
     bool keepOnlyTexture(SDL_Renderer* renderer);
+    // The same for a picture others may draw too, where a software renderer's texture is itself
+    // the pixels in memory: they are read back from it when needed again (a copy at another size,
+    // another renderer). False, keeping them, where the texture cannot give them back.
+    bool keepPixelsInTexture(SDL_Renderer* renderer) const;
     // The picture scaled once to `width` x `height` pixels, for a renderer that would otherwise
     // scale it at every copy (SDL's software one). Two sizes are kept per renderer, the last
     // used: a picture moving by fractions of a pixel snaps to sizes one pixel apart. nullptr
@@ -64,6 +72,8 @@ class Image : public std::enable_shared_from_this<Image> {
     // uploaded; nullptr when there is none or the picture is too small to be worth it.
     const Coverage* coverage(SDL_Renderer* renderer, int width = 0, int height = 0) const;
     bool hasPixels() const { return surface_ != nullptr; }
+    // Has them, or can read them back (keepPixelsInTexture).
+    bool givesPixels() const { return surface_ != nullptr || pixelsInTexture_; }
     // Whether textureAt(width, height) has its copy already.
     bool hasTextureAt(SDL_Renderer* renderer, int width, int height) const;
     // Whether `renderer` has any texture of it, at any size.
@@ -92,7 +102,9 @@ class Image : public std::enable_shared_from_this<Image> {
     explicit Image(SDL_Surface* surface);
     void dropTextures() const;
     void learnOpacity() const;
-    SDL_Surface* surface_ = nullptr;
+    // Read back from a software texture when gone (keepPixelsInTexture).
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable bool pixelsInTexture_ = false;
     int width_ = 0, height_ = 0;
     double naturalW_ = 0, naturalH_ = 0;
     std::uint64_t serial_;
@@ -104,7 +116,10 @@ class Image : public std::enable_shared_from_this<Image> {
         int width = 0, height = 0;  // of a scaled copy; 0 for the picture as it is
         unsigned long long used = 0;
         std::shared_ptr<const Coverage> coverage;
+        bool inMemory = false;  // a software renderer's: its pixels can be read back
     };
+    // The pixels again from a texture in memory of the picture as it is, if they are gone.
+    bool readBack() const;
     // Uploads the picture as it is (`width` 0) or scaled to `width` x `height`.
     SDL_Texture* upload(SDL_Renderer* renderer, int width, int height) const;
     void destroy(const Upload& upload) const;

@@ -838,6 +838,9 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         // which keeps it sharp and lets the software renderer skip scaling.
         if (std::abs(w - image.width()) < 1 && std::abs(h - image.height()) < 1) {
             if (!image.texture(renderer_)) return;
+            // A software texture is the picture's pixels in memory: a second copy beside it
+            // would double what a picture costs (two screenfuls for the splash's).
+            if (software_) image.keepPixelsInTexture(renderer_);
             copy.rect = {int(std::lround(dst.x)), int(std::lround(dst.y)), image.width(), image.height()};
             paintPendingFill(opaque ? &copy.rect : nullptr);
             emitCovered(std::move(copy), image, 0, 0);
@@ -855,7 +858,7 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         // copies, which costs less than a scaled copy made for one frame. A picture not yet
         // uploaded at all is taken to hold its size: most do, and a first copy at one size
         // costs less than the whole picture uploaded for it.
-        if (software_ && image.hasPixels()) {
+        if (software_ && image.givesPixels()) {
             // The copy's size follows from the picture's scale alone, not from where it stands:
             // the edges' rounding makes a gliding picture one pixel wider or narrower from frame
             // to frame, and one copy serves them all (a pixel over its right and bottom edges at
