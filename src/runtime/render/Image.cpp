@@ -58,7 +58,7 @@ std::shared_ptr<Image> Image::repeated(const Image& tile, int columns, int rows)
     if (w > limits::pictureSide || h > limits::pictureSide || w * h > limits::picturePixels) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, int(w), int(h), 32, SDL_PIXELFORMAT_RGBA32);
     if (!out) return nullptr;
-    const SDL_Surface* in = tile.surface_;
+    const SDL_Surface* in = tile.surface();  // read back if kept in a texture
     if (!in) return nullptr;
     const std::size_t rowBytes = std::size_t(tile.width_) * 4;
     for (int y = 0; y < out->h; ++y) {
