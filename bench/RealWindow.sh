@@ -68,6 +68,9 @@ real_window_start() {
     [[ -x $app ]] || { echo "no app at $app (make bench builds it)" >&2; exit 2; }
     start_display
     local sound
+    # Started here, not in the substitution below: a daemon started in a subshell leaves
+    # $ppid_pulse unset here, and the exit trap would leave it running.
+    [[ $audio != pulse ]] || start_pulse
     sound=$(audio_env)
     # shellcheck disable=SC2086
     env $sound "$@" "$app" --data-dir "$work/data" >"$work/app.log" 2>&1 &
