@@ -100,8 +100,7 @@ void Image::setDensity(int density) {
 
 Image::~Image() {
     dropTextures();
-    if (surface_) pixelBytes -= byteSize();
-    SDL_FreeSurface(surface_);
+    freePixels();
 }
 
 void Image::dropTextures() const {
@@ -347,11 +346,16 @@ void Image::destroy(const Upload& upload) const {
     textureBytes -= upload.width ? bytesOf(upload.width, upload.height) : byteSize();
 }
 
-bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
-    if (!texture(renderer)) return false;
+void Image::freePixels() const {
+    if (!surface_) return;
     pixelBytes -= byteSize();
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+}
+
+bool Image::keepOnlyTexture(SDL_Renderer* renderer) {
+    if (!texture(renderer)) return false;
+    freePixels();
     return true;
 }
 
@@ -361,9 +365,7 @@ bool Image::keepPixelsInTexture(SDL_Renderer* renderer) const {
         return u.renderer == renderer && u.width == 0 && u.inMemory;
     });
     if (!kept) return false;
-    pixelBytes -= byteSize();
-    SDL_FreeSurface(surface_);
-    surface_ = nullptr;
+    freePixels();
     pixelsInTexture_ = true;
     return true;
 }
@@ -388,6 +390,7 @@ bool Image::readBack() const {
                   out->pitch, width_, height_, none);
     SDL_UnlockTexture(from->texture);
     surface_ = out;
+    pixelsInTexture_ = false;
     pixelBytes += byteSize();
     return true;
 }

@@ -102,9 +102,10 @@ class Image : public std::enable_shared_from_this<Image> {
     explicit Image(SDL_Surface* surface);
     void dropTextures() const;
     void learnOpacity() const;
+    void freePixels() const;
     // Read back from a software texture when gone (keepPixelsInTexture).
     mutable SDL_Surface* surface_ = nullptr;
-    mutable bool pixelsInTexture_ = false;
+    mutable bool pixelsInTexture_ = false;  // gone from surface_, kept in a texture in memory
     int width_ = 0, height_ = 0;
     double naturalW_ = 0, naturalH_ = 0;
     std::uint64_t serial_;

@@ -886,10 +886,8 @@ void SdlRenderer::drawTexture(const Matrix& matrix, const Image& image, const Re
         // the exact size comes once the size holds.
         copy.nearest = software_ && !copy.clipsExactly;
         paintPendingFill(opaque ? &copy.rect : nullptr);
-        if (copy.clipsExactly)
+        if (copy.clipsExactly || copy.nearest)
             emitCovered(std::move(copy), image, 0, 0);
-        else if (copy.nearest)
-            emitScaledCovered(std::move(copy), image);
         else
             emit(std::move(copy));
     } else {
@@ -927,56 +925,31 @@ void SdlRenderer::emitCovered(Command&& copy, const Image& image, int width, int
     const Coverage* coverage = software_ && copy.blend == SDL_BLENDMODE_BLEND && frame_->composing == 0
                                    ? image.coverage(renderer_, width, height)
                                    : nullptr;
-    if (!coverage) {
+    // The copied texture's size, and its scale to where it lands (1 but for a copy scaled from
+    // the nearest pixel); below a few pixels a tile, the runs would cost more than the clear
+    // pixels they leave out.
+    const int side = Coverage::side;
+    const int srcW = width ? width : image.width(), srcH = height ? height : image.height();
+    const double kx = double(copy.rect.w) / srcW, ky = double(copy.rect.h) / srcH;
+    if (!coverage || kx * side < 8 || ky * side < 8) {
         emit(std::move(copy));
         return;
     }
     // Blending costs several times a plain copy in software: most pictures are largely clear,
     // with a solid middle and only their edges partly covered. (A composed layer keeps its
-    // transparent pixels' alpha only when they are blended, so layers are copied whole.)
-    const int side = Coverage::side;
-    for (int row = 0; row < coverage->rows; ++row) {
-        const Coverage::Tile* tiles = &coverage->tiles[std::size_t(row) * coverage->columns];
-        for (int first = 0; first < coverage->columns;) {
-            int end = first + 1;
-            while (end < coverage->columns && tiles[end] == tiles[first]) ++end;
-            if (tiles[first] != Coverage::clear) {
-                Command run = copy;
-                run.src = {first * side, row * side, std::min(copy.rect.w, end * side) - first * side,
-                           std::min(copy.rect.h, (row + 1) * side) - row * side};
-                run.rect = {copy.rect.x + run.src.x, copy.rect.y + run.src.y, run.src.w, run.src.h};
-                if (tiles[first] == Coverage::solid && copy.color.a == 255) run.blend = SDL_BLENDMODE_NONE;
-                emit(std::move(run));
-            }
-            first = end;
-        }
-    }
-}
-
-void SdlRenderer::emitScaledCovered(Command&& copy, const Image& image) {
-    using Coverage = Image::Coverage;
-    const int side = Coverage::side;
-    const Coverage* coverage =
-        copy.blend == SDL_BLENDMODE_BLEND && frame_->composing == 0 ? image.coverage(renderer_) : nullptr;
-    // Below a few pixels a tile, the runs would cost more than the clear pixels they leave out.
-    const double kx = double(copy.rect.w) / image.width(), ky = double(copy.rect.h) / image.height();
-    if (!coverage || kx * side < 8 || ky * side < 8) {
-        emit(std::move(copy));
-        return;
-    }
-    // As emitCovered(), the picture's tile runs scaled to where they land: each run's edges are
-    // those of the whole copy scaled, so that runs meet; clear runs are left out.
+    // transparent pixels' alpha only when they are blended, so layers are copied whole.) Each
+    // run's edges are those of the whole copy scaled, so that runs meet.
     auto atX = [&](int x) { return copy.rect.x + int(std::lround(x * kx)); };
     auto atY = [&](int y) { return copy.rect.y + int(std::lround(y * ky)); };
     for (int row = 0; row < coverage->rows; ++row) {
         const Coverage::Tile* tiles = &coverage->tiles[std::size_t(row) * coverage->columns];
-        const int sy0 = row * side, sy1 = std::min(image.height(), (row + 1) * side);
+        const int sy0 = row * side, sy1 = std::min(srcH, (row + 1) * side);
         const int y0 = atY(sy0), y1 = atY(sy1);
         if (y1 <= y0) continue;
         for (int first = 0; first < coverage->columns;) {
             int end = first + 1;
             while (end < coverage->columns && tiles[end] == tiles[first]) ++end;
-            const int sx0 = first * side, sx1 = std::min(image.width(), end * side);
+            const int sx0 = first * side, sx1 = std::min(srcW, end * side);
             const int x0 = atX(sx0), x1 = atX(sx1);
             if (tiles[first] != Coverage::clear && x1 > x0) {
                 Command run = copy;

@@ -84,10 +84,9 @@ class SdlRenderer : public Renderer {
     // Records `command`, or runs it at once while composing a layer or outside a frame.
     void emit(Command&& command);
     void run(const Command& command);
-    // Emits a one-to-one copy of a picture tile run by tile run, as `coverage` has them.
+    // Emits a copy of a picture's texture (`width` x `height`, 0 for the picture as it is) tile
+    // run by tile run, as its coverage has them: one to one, or scaled from the nearest pixel.
     void emitCovered(Command&& copy, const Image& image, int width, int height);
-    // The same for a copy of the whole picture scaled from the nearest pixel.
-    void emitScaledCovered(Command&& copy, const Image& image);
     // Turns `texture`, shown w x h, by `angle` degrees (and flips it) into a square texture of its
     // own, kept in turns_ under `image`; false when it cannot.
     bool turn(SDL_Texture* texture, int w, int h, double angle, int flip, std::uint64_t image);
